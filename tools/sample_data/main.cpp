@@ -1,0 +1,46 @@
+// make-sample-data DIR: writes the whole sample data set into DIR.
+#include "tools/sample_data/sample_data.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace zvsample {
+
+void sample_set::put_file(const std::string &name, const zvtools::bytes &data) const
+{
+	const auto path = std::filesystem::path(dir) / name;
+	std::filesystem::create_directories(path.parent_path());
+	if (!zvtools::write_file(path.string(), data)) {
+		std::fprintf(stderr, "make-sample-data: cannot write %s\n", path.c_str());
+		std::exit(1);
+	}
+}
+
+void sample_set::put_file(const std::string &name, const std::string &text) const
+{
+	put_file(name, zvtools::bytes(text.begin(), text.end()));
+}
+
+}
+
+int main(int argc, char *argv[])
+{
+	if (argc != 2) {
+		std::fprintf(stderr, "usage: make-sample-data DIR\n");
+		return 2;
+	}
+	zvsample::sample_set set;
+	set.dir = argv[1];
+	std::filesystem::create_directories(set.dir);
+	zvsample::sample_config(set);
+	zvsample::sample_palettes(set);
+	zvsample::sample_fonts(set);
+	zvsample::sample_text(set);
+	zvsample::sample_gamedata(set);
+	zvsample::sample_models(set);
+	zvsample::sample_levels(set);
+	set.put_file("zorvane2.hog", set.hog2.build());
+	set.put_file("zorvane.hog", set.hog1.build());
+	return 0;
+}

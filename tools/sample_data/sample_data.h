@@ -1,0 +1,28 @@
+// The sample data set: everything both programs need to start and play, made by our own writers.
+// Each part of the set is written by one function in its own file; main() calls them in order.
+#pragma once
+
+#include "tools/lib/hog_writer.h"
+
+#include <string>
+
+namespace zvsample {
+
+struct sample_set {
+	std::string dir;                // where the loose files go
+	zvtools::hog_writer hog2;       // "zorvane2.hog": the second game's main archive
+	zvtools::hog_writer hog1;       // "zorvane.hog": the first game's main archive
+	// Writes a loose file into dir; aborts the maker on failure.
+	void put_file(const std::string &name, const zvtools::bytes &data) const;
+	void put_file(const std::string &name, const std::string &text) const;
+};
+
+void sample_config(sample_set &set);     // ini files
+void sample_palettes(sample_set &set);   // ".256" palettes, PCX pictures
+void sample_fonts(sample_set &set);      // game fonts
+void sample_text(sample_set &set);       // the text table
+void sample_gamedata(sample_set &set);   // table file, bitmap archives, sound files
+void sample_models(sample_set &set);     // polygon models
+void sample_levels(sample_set &set);     // levels of the sample mission
+
+}
