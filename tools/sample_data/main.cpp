@@ -37,6 +37,8 @@ int main(int argc, char *argv[])
 	zvsample::sample_palettes(set);
 	zvsample::sample_fonts(set);
 	zvsample::sample_text(set);
+	zvsample::sample_bitmaps(set);
+	zvsample::sample_sounds(set);
 	zvsample::sample_gamedata(set);
 	zvsample::sample_models(set);
 	zvsample::sample_levels(set);

@@ -21,7 +21,9 @@ void sample_config(sample_set &set);     // ini files
 void sample_palettes(sample_set &set);   // ".256" palettes, PCX pictures
 void sample_fonts(sample_set &set);      // game fonts
 void sample_text(sample_set &set);       // the text table
-void sample_gamedata(sample_set &set);   // table file, bitmap archives, sound files
+void sample_bitmaps(sample_set &set);    // bitmap archives (".pig")
+void sample_sounds(sample_set &set);     // sound files (".s11", ".s22")
+void sample_gamedata(sample_set &set);   // table file (".ham"), replacements (".hxm")
 void sample_models(sample_set &set);     // polygon models
 void sample_levels(sample_set &set);     // levels of the sample mission
 
