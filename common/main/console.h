@@ -1,7 +1,8 @@
 // The console: the program's one output channel for messages. Owns the scroll-back of the newest
-// lines (emptied by console_init), the verbosity filter and the log file "gamelog.txt" in the write
-// directory (opened by console_init, flushed and closed by console_close). Every line that passes
-// the filter goes to the scroll-back, to standard output and, time-stamped, to the log.
+// lines (emptied by console_init) and the log file "gamelog.txt" in the write directory (opened by
+// console_init, flushed and closed by console_close). Every line whose level is not above the
+// verbosity (Game_args.dbg_verbosity) goes to the scroll-back, to standard output and, time-stamped,
+// to the log.
 #pragma once
 
 #include <cstddef>
@@ -45,17 +46,13 @@ void console_add_line(int level, const char *text, std::size_t length);
 // Removes colour codes in place: byte 1 or 2 with the byte after it, and byte 3.
 void console_strip_color_codes(char *text);
 
-// Verbosity: the highest level kept. console_init takes it from the options ("-verbose", "-debug").
-int console_verbosity();
-void console_set_verbosity(int verbosity);
-
 // The scroll-back, oldest first (index 0) to newest (CON_SCROLLBACK_LINES - 1).
 const console_line &console_scrollback(std::size_t index);
 
 // Writes out what the log file has buffered; safe to call at any time (fatal errors call it).
 void console_flush_log();
 // Flushes and closes the log file; later lines still reach the scroll-back and standard output.
-// Safe to call more than once and from the crash path.
+// Safe to call more than once and from the crash path; shutdown calls it before the file layer stops.
 void console_close();
 
 // Opens the console window over the current screen (Shift+Esc).
