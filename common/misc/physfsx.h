@@ -84,6 +84,8 @@ int casepath_fix(char *path);
 physfsx_file PHYSFSX_open_read(const char *name);
 // Opens in the write directory (name used as given) with a 1 MB buffer.
 physfsx_file PHYSFSX_open_write(const char *name);
+// Closes the file now; false when its buffered bytes couldn't be written. The holder is empty after.
+bool PHYSFSX_close(physfsx_file &file);
 
 // Reads a line of at most size - 1 bytes; the end (LF, CR or CR LF) is not kept and the file is left
 // just after it. Returns a pointer to the line's terminating zero; null at end of file or on error.
