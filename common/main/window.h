@@ -78,6 +78,9 @@ struct mouse_delta { std::int16_t dx, dy, dz; };
 inline mouse_delta event_mouse_get_delta(const window_event &e) { return {e.dx, e.dy, e.dz}; }
 
 class window;
+// Sends one event to one window. Answer 2 to anything but EVENT_WINDOW_CLOSE closes the window;
+// the result is then 3 when it was closed. Safe when the handler closes its own or another window.
+window_event_result window_send_event(window *wind, const window_event &event);
 // Links the window in as the front window and sends it EVENT_WINDOW_CREATED (with arg), then
 // EVENT_WINDOW_ACTIVATED; the previous front visible window is deactivated first.
 void window_send_creation_events(window *wind, void *arg = nullptr);
@@ -85,7 +88,8 @@ void window_send_creation_events(window *wind, void *arg = nullptr);
 int window_close(window *wind);
 
 // The abstract window. Windows are created with new, then window_send_creation_events; window_close
-// destroys them (a handler may also delete its own window and answer window_event_result::deleted).
+// destroys them. A window closed while one of its own handlers runs leaves the stack at once and is
+// destroyed when that handler returns (its dispatch then answers window_event_result::deleted).
 class window {
 public:
 	// A window covering (x, y, w, h) of the parent canvas; the parent must outlive the window.
@@ -109,16 +113,29 @@ public:
 	// Rebuilds the sub-canvas over the parent (after a screen-mode change).
 	void update_canvas();
 
+	// Stack bookkeeping of the window module (not for handlers).
+	struct stack_state {
+		bool linked = false;          // on the stack
+		bool closing = false;         // inside window_close
+		bool pending_delete = false;  // closed during its own handler: destroyed when it returns
+		unsigned busy = 0;            // handlers of this window running now
+		unsigned drawn_pass = 0;      // the last draw pass that drew it
+		std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+	};
+	stack_state &stack() { return st; }
+
 private:
 	friend void window_send_creation_events(window *, void *);
 	friend void window_set_visible(window *, bool);
 	friend void window_select(window *);
+	friend void window_link_front(window *);
+	friend void window_unlink(window *);
 	std::unique_ptr<gr_canvas> canv;
 	gr_canvas *parent;
 	int x, y, w, h;
 	bool visible = true;
 	bool modal = true;
-	bool linked = false;
+	stack_state st;
 	window *prev = nullptr;   // older
 	window *next = nullptr;   // newer
 	bool *exists = nullptr;
