@@ -174,9 +174,11 @@ void cvar_write_archived(PHYSFS_File *file)
 	{
 		if (!(var->flags & CVAR_ARCHIVE))
 			continue;
-		char line[CVAR_MAX_LENGTH];
-		std::snprintf(line, sizeof(line), "%s=%s\n", var->name, var->value.c_str());
-		PHYSFSX_puts(file, line);
+		// Written piece by piece: a value near the length limit is never cut short.
+		PHYSFSX_puts(file, var->name);
+		PHYSFSX_puts(file, "=");
+		PHYSFSX_puts(file, var->value.c_str());
+		PHYSFSX_puts(file, "\n");
 	}
 }
 
