@@ -5,6 +5,7 @@
 // (which do nothing for them). Every clipped operation writes nothing outside its target.
 #pragma once
 
+#include "common/mathlib/fixmath.h"
 #include "common/raster/gr.h"
 
 #include <cstdint>
@@ -34,15 +35,15 @@ void gr_draw_rect_outline(gr_bitmap &bm, int x1, int y1, int x2, int y2, std::ui
 
 // Lines, circles, discs; coordinates 16.16.
 // Draws between the integer parts of the end points, both ends included; pixels outside bm are dropped.
-void gr_draw_line_unclipped(gr_bitmap &bm, std::int32_t x1, std::int32_t y1, std::int32_t x2,
-	std::int32_t y2, std::uint8_t colour);
+void gr_draw_line_unclipped(gr_bitmap &bm, fixed32 x1, fixed32 y1, fixed32 x2,
+	fixed32 y2, std::uint8_t colour);
 // Clips the line to the canvas, then draws it.
-void gr_draw_line(gr_canvas &cv, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+void gr_draw_line(gr_canvas &cv, fixed32 x1, fixed32 y1, fixed32 x2, fixed32 y2,
 	std::uint8_t colour);
 // Outline through the integer parts of centre and radius, clipped to bm.
-void gr_draw_circle(gr_bitmap &bm, std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint8_t colour);
+void gr_draw_circle(gr_bitmap &bm, fixed32 cx, fixed32 cy, fixed32 r, std::uint8_t colour);
 // Filled; 1 (nothing drawn) when the disc lies wholly outside the canvas, else 0.
-int gr_draw_disc(gr_canvas &cv, std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint8_t colour);
+int gr_draw_disc(gr_canvas &cv, fixed32 cx, fixed32 cy, fixed32 r, std::uint8_t colour);
 
 // Blits.
 // The source's width x height pixels to the target's top left (cut to the target).
@@ -65,7 +66,7 @@ void gr_canvas_stretch_blit(gr_canvas &target, const gr_canvas &source);
 void gr_bitmap_transparent_bounds(const gr_bitmap &bm, int &min_x, int &min_y, int &max_x, int &max_y);
 // Draws bm scaled onto the rectangle (x0, y0)-(x1, y1) (16.16) of target, clipped; colour 255 transparent.
 // Orientation bit 0 mirrors horizontally, bit 1 vertically.
-void gr_bitmap_draw_scaled(const gr_bitmap &bm, gr_bitmap &target, std::int32_t x0, std::int32_t y0,
-	std::int32_t x1, std::int32_t y1, unsigned orientation);
+void gr_bitmap_draw_scaled(const gr_bitmap &bm, gr_bitmap &target, fixed32 x0, fixed32 y0,
+	fixed32 x1, fixed32 y1, unsigned orientation);
 
 }

@@ -4,6 +4,7 @@
 // canvas that the drawing operations use by default, and the palette remap of a bitmap's pixels.
 #pragma once
 
+#include "common/mathlib/fixmath.h"
 #include "common/raster/colour.h"
 
 #include <cstdint>
@@ -60,7 +61,7 @@ struct gr_screen {
 	std::uint16_t width = 0;
 	std::uint16_t height = 0;
 	gr_canvas canvas;
-	std::int32_t aspect = 0;         // 16.16: (width x aspect numerator) / (height x aspect denominator)
+	fixed32 aspect = 0;              // (width x aspect numerator) / (height x aspect denominator)
 	// The packed screen mode: width in the low 16 bits, height in the high 16 bits.
 	std::uint32_t mode() const { return std::uint32_t(width) | (std::uint32_t(height) << 16); }
 };

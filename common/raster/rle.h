@@ -32,8 +32,15 @@ void gr_rle_expand_span(std::uint8_t *out, const std::uint8_t *row, int x1, int 
 void gr_rle_expand_span_transparent(std::uint8_t *out, const std::uint8_t *row, int x1, int x2);
 // The same columns drawn with gr_bitmap_put_pixel at (x + i, y) (output of another mode than linear).
 void gr_rle_expand_span_to_bitmap(gr_bitmap &bm, int x, int y, const std::uint8_t *row, int x1, int x2);
+// The same, never reading at or past row_end (rows of data that came from a file).
+void gr_rle_expand_span(std::uint8_t *out, const std::uint8_t *row, const std::uint8_t *row_end, int x1, int x2);
+void gr_rle_expand_span_transparent(std::uint8_t *out, const std::uint8_t *row, const std::uint8_t *row_end,
+	int x1, int x2);
+void gr_rle_expand_span_to_bitmap(gr_bitmap &bm, int x, int y, const std::uint8_t *row,
+	const std::uint8_t *row_end, int x1, int x2);
 
-// Walks an encoded bitmap row by row.
+// Walks an encoded bitmap row by row (bm.pixels must hold RLE data). Never reads past the data's total
+// size: rows beyond it are empty.
 class rle_row_iterator {
 public:
 	explicit rle_row_iterator(const gr_bitmap &bm);
@@ -41,13 +48,17 @@ public:
 	void skip();
 	// Decodes the current row into [out, out_end) and advances; 2 (not advanced) when nothing was written.
 	int decode(std::uint8_t *out, const std::uint8_t *out_end);
+	// The current row's encoding and its size from the row table (cut at the end of the data).
 	const std::uint8_t *row() const { return row_; }
-	unsigned row_bytes() const { return (step_ == 2 ? unsigned(table_[0] | (table_[1] << 8)) : table_[0]) & mask_; }
+	unsigned row_bytes() const;
+	const std::uint8_t *row_end() const { return row_ + row_bytes(); }
 private:
 	unsigned step_;
 	unsigned mask_;
 	const std::uint8_t *table_;
 	const std::uint8_t *row_;
+	const std::uint8_t *end_;
+	const std::uint8_t *table_end_;
 };
 
 // Rewrites encoded data with colours 0 and 255 exchanged.
@@ -64,5 +75,7 @@ gr_bitmap &gr_rle_cache_expand(const gr_bitmap &bm);
 void gr_rle_cache_forget_sources();
 // Deletes every expanded bitmap and marks the cache uninitialised.
 void gr_rle_cache_flush();
+// Sets the cache's use counter (tests reach its wrap-around with it).
+void gr_rle_cache_set_use_counter(int counter);
 
 }
