@@ -1,5 +1,7 @@
 #include "similar/main/config.h"
 
+#include "similar/2d/palette.h"
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -108,7 +110,8 @@ bool config_printf(PHYSFS_File *file, const char *format, ...)
 
 bool write_all(PHYSFS_File *f)
 {
-	const auto &c = Game_config;
+	auto &c = Game_config;
+	c.GammaLevel = gr_palette_get_gamma();
 	bool ok = true;
 	ok &= config_printf(f, "%s=%d\n", DigiVolumeStr, c.DigiVolume);
 	ok &= config_printf(f, "%s=%d\n", MusicVolumeStr, c.MusicVolume);
@@ -121,7 +124,7 @@ bool write_all(PHYSFS_File *f)
 	ok &= config_printf(f, "%s=%s\n", CMLevelMusicPathStr, c.CMLevelMusicPath.data());
 	for (unsigned i = 0; i < CM_MISC_MUSIC_COUNT; ++i)
 		ok &= config_printf(f, "%s=%s\n", CMMiscMusicStr[i], c.CMMiscMusic[i].data());
-	ok &= config_printf(f, "%s=%d\n", GammaLevelStr, c.GammaLevel);
+	ok &= config_printf(f, "%s=%d\n", GammaLevelStr, gr_palette_get_gamma());
 	ok &= config_printf(f, "%s=%s\n", LastPlayerStr, c.LastPlayer.data());
 	ok &= config_printf(f, "%s=%s\n", LastMissionStr, c.LastMission.data());
 	ok &= config_printf(f, "%s=%i\n", ResolutionXStr, c.GameResolution.width);
@@ -198,6 +201,7 @@ int read_game_config()
 			int g = c.GammaLevel;
 			parse_signed(value, g);
 			c.GammaLevel = clamp_gamma(g);
+			gr_palette_set_gamma(c.GammaLevel);
 		}
 		else if (is(LastPlayerStr)) {
 			c.LastPlayer = {};

@@ -38,7 +38,7 @@ struct game_config
 	std::array<int, 2> CMLevelMusicTrack;
 	std::array<char, zvc::PATH_MAX_BYTES> CMLevelMusicPath;
 	std::array<std::array<char, zvc::PATH_MAX_BYTES>, CM_MISC_MUSIC_COUNT> CMMiscMusic;
-	int GammaLevel;                   // 0..16, the gamma in use
+	int GammaLevel;                   // 0..16, the gamma read from the file (the palette holds the one in use)
 	std::array<char, CALLSIGN_BYTES> LastPlayer;   // lower case, zero-filled; the local pilot's callsign
 	std::array<char, MISSION_NAME_BYTES> LastMission;
 	screen_resolution GameResolution; // the game screen mode ("ResolutionX", "ResolutionY")

@@ -1,0 +1,214 @@
+// The file layer over a temporary directory that is both the write directory and on the search path.
+#include "common/misc/error.h"
+#include "common/misc/physfsx.h"
+#include "similar/arch/sdl/physfsrwops.h"
+#include "tests/support/test_support.h"
+#include "tools/lib/hog_writer.h"
+#include "tools/lib/zip_writer.h"
+
+#include <SDL_rwops.h>
+#include <gtest/gtest.h>
+#include <physfs.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace zvc;
+
+namespace {
+
+class file_layer : public ::testing::Test
+{
+protected:
+	zvtest::temp_dir dir;
+	void SetUp() override
+	{
+		ASSERT_TRUE(PHYSFS_init(nullptr));
+		ASSERT_TRUE(PHYSFS_setWriteDir(dir.path().c_str()));
+		ASSERT_TRUE(PHYSFS_mount(dir.path().c_str(), nullptr, 1));
+	}
+	void TearDown() override { PHYSFSX_deinit(); }
+	void put(const std::string &name, const std::string &text)
+	{
+		const auto p = std::filesystem::path(dir.path()) / name;
+		std::filesystem::create_directories(p.parent_path());
+		ASSERT_TRUE(zvtools::write_file(p.string(), zvtools::bytes(text.begin(), text.end())));
+	}
+	static std::string read_all(const char *name)
+	{
+		physfsx_file f = PHYSFSX_open_read(name);
+		if (!f)
+			return "<none>";
+		std::string s(static_cast<std::size_t>(PHYSFSX_file_length(f.get())), '\0');
+		EXPECT_EQ(PHYSFSX_read_bytes(f.get(), s.data(), s.size()), static_cast<std::int64_t>(s.size()));
+		return s;
+	}
+};
+
+void errors_to_stderr()
+{
+	error_set_error_callback([](const char *text) { std::fputs(text, stderr); });
+}
+
+std::int32_t read_header(PHYSFS_File *f)
+{
+	errors_to_stderr();
+	return PHYSFSX_read_s32(f);
+}
+
+TEST_F(file_layer, mixed_case_names_resolve_in_directories_and_hog_archives)
+{
+	put("Missions/Level01.RZL", "dir");
+	zvtools::hog_writer hog;
+	ASSERT_TRUE(hog.add("Robot.Pig", std::string("hog")));
+	ASSERT_TRUE(hog.write(dir.file("Main.HOG")));
+	ASSERT_TRUE(PHYSFS_mount(dir.file("Main.HOG").c_str(), nullptr, 1));
+
+	EXPECT_EQ(read_all("missions/level01.rzl"), "dir");
+	EXPECT_EQ(read_all("MISSIONS/LEVEL01.rzl"), "dir");
+	EXPECT_EQ(read_all("robot.pig"), "hog");
+	EXPECT_EQ(read_all("\x01ROBOT.PIG"), "hog");   // a leading byte 1 is skipped
+	EXPECT_TRUE(PHYSFSX_exists("ROBOT.pig"));
+	EXPECT_EQ(PHYSFSX_file_length("robot.PIG"), 3);
+	EXPECT_EQ(PHYSFSX_file_length("nothing.pig"), -1);
+
+	char path[] = "missions/LEVEL01.rzl";
+	EXPECT_EQ(casepath_fix(path), 0);
+	EXPECT_STREQ(path, "Missions/Level01.RZL");
+	char missing_file[] = "missions/level02.rzl";
+	EXPECT_EQ(casepath_fix(missing_file), -2);
+	char missing_dir[] = "nowhere/level01.rzl";
+	EXPECT_EQ(casepath_fix(missing_dir), -1);
+	EXPECT_EQ(read_all(std::string(300, 'a').c_str()), "<none>");   // too long for a name buffer
+}
+
+TEST_F(file_layer, fgets_splits_lines_at_every_terminator)
+{
+	put("lines.txt", "one\r\ntwo\rthree\n\nfour\r\n" "abcdefgh\n" "abcdefghijkl\r\n" "end");
+	physfsx_file f = PHYSFSX_open_read("lines.txt");
+	ASSERT_TRUE(f);
+	std::array<char, 9> line;   // 8 characters per piece
+	std::vector<std::string> got;
+	while (char *end = PHYSFSX_fgets(line, f.get())) {
+		EXPECT_EQ(*end, '\0');
+		got.emplace_back(line.data(), end);
+	}
+	// A line that fills the buffer exactly is not followed by an empty piece; a longer one comes in pieces.
+	const std::vector<std::string> want{"one", "two", "three", "", "four", "abcdefgh", "abcdefgh", "ijkl", "end"};
+	EXPECT_EQ(got, want);
+	EXPECT_THROW(PHYSFSX_fgets_at_offset(line, 9, f.get()), std::invalid_argument);
+}
+
+TEST_F(file_layer, typed_readers_are_little_endian_and_a_short_one_is_fatal_naming_the_caller)
+{
+	put("n.bin", std::string("\x01\x02\x03\x04\xff\xfe\x05", 7));
+	physfsx_file f = PHYSFSX_open_read("n.bin");
+	ASSERT_TRUE(f);
+	EXPECT_EQ(PHYSFSX_read_u32(f.get()), 0x04030201u);
+	EXPECT_EQ(PHYSFSX_read_s16(f.get()), -257);
+	EXPECT_EQ(PHYSFSX_read_u8(f.get()), 5);
+	EXPECT_DEATH(read_header(f.get()), "physfsx_test\\.cpp:[0-9]+: .*read_header.*: error: reading at 7");
+}
+
+TEST_F(file_layer, short_record_transfers_throw)
+{
+	put("short.bin", std::string(10, 'x'));
+	physfsx_file f = PHYSFSX_open_read("short.bin");
+	ASSERT_TRUE(f);
+	EXPECT_THROW(PHYSFSX_read_record<MATCEN_INFO_16_BYTES>(f.get()), PHYSFSX_short_read);
+	const std::array<std::uint8_t, WALL_9_BYTES> wall{};
+	EXPECT_THROW(PHYSFSX_write_record(f.get(), wall), PHYSFSX_short_write);   // opened for reading
+
+	physfsx_file w = PHYSFSX_open_write("rec.bin");
+	ASSERT_TRUE(w);
+	PHYSFSX_write_record(w.get(), std::array<std::uint8_t, 4>{1, 2, 3, 4});
+	ASSERT_TRUE(PHYSFSX_close(w));
+	EXPECT_EQ(read_all("rec.bin"), std::string("\x01\x02\x03\x04"));
+}
+
+TEST_F(file_layer, add_on_archives_are_mounted_by_content_and_removed_again)
+{
+	zvtools::zip_writer root, demo;
+	ASSERT_TRUE(root.add("Extra/Bonus.txt", std::string("bonus")));
+	ASSERT_TRUE(demo.add("run.dem", std::string("demo")));
+	ASSERT_TRUE(root.write(dir.file("bonus.zva")));
+	std::filesystem::create_directories(dir.file("demos"));
+	ASSERT_TRUE(demo.write(dir.file("demos/old.ZVA")));
+	put("demos/plain.txt", "plain");
+
+	PHYSFSX_add_archive_content();
+	EXPECT_EQ(read_all("extra/bonus.txt"), "bonus");
+	EXPECT_EQ(read_all("demos/run.dem"), "demo");
+	EXPECT_EQ(read_all("demos/plain.txt"), "plain");
+	PHYSFSX_remove_archive_content();
+	EXPECT_FALSE(PHYSFSX_exists("extra/bonus.txt"));
+	EXPECT_FALSE(PHYSFSX_exists("demos/run.dem"));
+}
+
+TEST_F(file_layer, rename_replaces_inside_the_write_directory_only)
+{
+	put("a.cfg", "new");
+	put("b.cfg", "old");
+	EXPECT_TRUE(PHYSFSX_rename("a.cfg", "b.cfg"));
+	EXPECT_EQ(read_all("b.cfg"), "new");
+	EXPECT_FALSE(PHYSFSX_exists("a.cfg"));
+	EXPECT_FALSE(PHYSFSX_rename("b.cfg", "../escaped.cfg"));
+	EXPECT_FALSE(PHYSFSX_rename("/etc/passwd", "b.cfg"));
+}
+
+TEST_F(file_layer, find_files_filters_by_extension_without_case)
+{
+	put("m/One.MSN", "");
+	put("m/two.mn2", "");
+	put("m/three.txt", "");
+	put("m/noext", "");
+	static constexpr file_extension_t exts[] = {{"msn"}, {"MN2"}};
+	const physfsx_list list = PHYSFSX_find_files("m", exts);
+	ASSERT_TRUE(list);
+	std::vector<std::string> names;
+	for (char **i = list.get(); *i; ++i)
+		names.emplace_back(*i);
+	std::sort(names.begin(), names.end());
+	EXPECT_EQ(names, (std::vector<std::string>{"One.MSN", "two.mn2"}));
+	const physfsx_list real = PHYSFSX_find_files_in_real_dir("m", "/nowhere", exts);
+	ASSERT_TRUE(real);
+	EXPECT_EQ(real[0], nullptr);
+}
+
+TEST_F(file_layer, sdl_stream_reads_and_seeks_through_the_search_path)
+{
+	put("Movies/Intro.MVE", "0123456789");
+	zv2::physfs_rwops rw = zv2::physfs_rwops_open_read("movies/intro.mve");
+	ASSERT_TRUE(rw);
+	char buf[4] = {};
+	EXPECT_EQ(SDL_RWread(rw.get(), buf, 3, 1), 1);
+	EXPECT_EQ(std::string(buf, 3), "012");
+	EXPECT_EQ(SDL_RWseek(rw.get(), -2, SEEK_END), 8);
+	EXPECT_EQ(SDL_RWread(rw.get(), buf, 3, 1), 0);   // only 2 bytes left: no whole object
+	EXPECT_EQ(SDL_RWread(rw.get(), buf, 1, 4), 2);
+	EXPECT_EQ(SDL_RWwrite(rw.get(), buf, 1, 1), -1);
+	EXPECT_FALSE(zv2::physfs_rwops_open_read("missing.mve"));
+}
+
+}
+
+namespace {
+
+TEST(file_layer_start, init_reads_the_options_and_appends_the_hog_directory)
+{
+	zvtest::temp_dir hogdir;
+	ASSERT_TRUE(zvtools::write_file(hogdir.file("Shared.HOG"), zvtools::bytes{'h'}));
+	std::string prog = "zv2-tessary", opt = "-hogdir", arg = hogdir.path();
+	char *argv[] = {prog.data(), opt.data(), arg.data(), nullptr};
+	EXPECT_EQ(PHYSFSX_init(3, argv, args_game::second), 1);
+	EXPECT_EQ(Game_args.sys_hog_dir, hogdir.path());
+	EXPECT_TRUE(PHYSFSX_exists("shared.hog"));
+	EXPECT_NE(PHYSFSX_get_write_dir(), nullptr);
+	EXPECT_EQ(PHYSFSX_check_archive_types(args_game::second), 1);
+	PHYSFSX_deinit();
+}
+
+}
