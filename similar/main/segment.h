@@ -5,6 +5,7 @@
 // cloak tables.
 #pragma once
 
+#include "common/include/valptridx.h"
 #include "common/main/record_bytes.h"
 #include "common/main/segment.h"
 
@@ -22,6 +23,7 @@ using zvc::side;
 using zvc::uvl;
 using zvc::vec3;
 using zvc::fixed32;
+using zvc::child_is_segment;
 
 // A fixed global table: the count of records in use ahead of the records.
 template <typename T, std::size_t N>
@@ -182,6 +184,25 @@ extern mine_table<active_door, zvc::MAX_ACTIVE_DOORS> ActiveDoors;
 extern mine_table<cloaking_wall, zvc::MAX_CLOAKING_WALLS> CloakingWalls;
 extern mine_table<dl_index, zvc::MAX_DL_INDICES> Dl_indices;
 extern mine_table<delta_light, zvc::MAX_DELTA_LIGHTS> Delta_lights;
+#endif
+
+// Validated handles into the tables.
+ZV_VALPTRIDX_TYPES(seg, segment, zvc::MAX_SEGMENTS);
+ZV_VALPTRIDX_TYPES(wall, wall, zvc::MAX_WALLS);
+ZV_VALPTRIDX_TYPES(trg, trigger, zvc::MAX_TRIGGERS);
+ZV_VALPTRIDX_TYPES(actdoor, active_door, zvc::MAX_ACTIVE_DOORS);
+inline constexpr seg_handles::factory vmsegptridx{Segments.items.data()};
+inline constexpr seg_handles::cfactory vcsegptridx{Segments.items.data()};
+inline constexpr wall_handles::factory vmwallptridx{Walls.items.data()};
+inline constexpr wall_handles::cfactory vcwallptridx{Walls.items.data()};
+inline constexpr trg_handles::factory vmtrgptridx{Triggers.items.data()};
+inline constexpr trg_handles::cfactory vctrgptridx{Triggers.items.data()};
+inline constexpr actdoor_handles::factory vmactdoorptridx{ActiveDoors.items.data()};
+inline constexpr actdoor_handles::cfactory vcactdoorptridx{ActiveDoors.items.data()};
+#if ZV_GAME >= 2
+ZV_VALPTRIDX_TYPES(clwall, cloaking_wall, zvc::MAX_CLOAKING_WALLS);
+inline constexpr clwall_handles::factory vmclwallptridx{CloakingWalls.items.data()};
+inline constexpr clwall_handles::cfactory vcclwallptridx{CloakingWalls.items.data()};
 #endif
 
 // Highest valid index (count - 1): -1 when the table is empty.
