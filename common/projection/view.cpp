@@ -1,10 +1,8 @@
 // The view state, camera, rotation, clip codes, projection and the instance stack.
 #include "common/projection/view.h"
 
+#include "common/include/valptridx.h"
 #include "common/raster/gr.h"
-
-#include <cstdlib>
-#include <stdexcept>
 
 namespace zvc {
 
@@ -170,7 +168,8 @@ void view_push_instance(const vec3 &position, const mat3 *orientation)
 	// Callers nest an object and its model's sub-objects, never deeper than the stack; a deeper push
 	// would leave the matching pop without a view to restore.
 	if (view_instance_depth >= VIEW_INSTANCE_DEPTH)
-		throw std::out_of_range("instance stack overflow");
+		throw_partial_range_error(__FILE__, __LINE__, "end", static_cast<unsigned long>(view_instance_depth + 1),
+			instance_stack, VIEW_INSTANCE_DEPTH, "instance_stack");
 	instance_stack[view_instance_depth++] = {view_matrix, view_position};
 	if (!orientation)
 		return;
@@ -192,7 +191,8 @@ void view_push_instance_angles(const vec3 &position, const angles3 *angles)
 void view_pop_instance()
 {
 	if (view_instance_depth <= 0)
-		throw std::out_of_range("instance stack underflow");
+		throw_partial_range_error(__FILE__, __LINE__, "begin", 0, instance_stack, VIEW_INSTANCE_DEPTH,
+			"instance_stack");
 	const instance_entry &e = instance_stack[--view_instance_depth];
 	view_matrix = e.matrix;
 	view_position = e.position;

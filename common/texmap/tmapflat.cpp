@@ -1,14 +1,13 @@
 // The flat polygon filler and the flat-lit polygon renderer.
 #include "common/texmap/tmapflat.h"
 
+#include "common/include/valptridx.h"
 #include "common/raster/colour.h"
 #include "common/raster/gr.h"
 #include "common/texmap/texmap.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <stdexcept>
 
 namespace zvc {
 
@@ -72,21 +71,13 @@ void flat_row(gr_canvas &canvas, int y, fixed32 xa, fixed32 xb, std::uint8_t col
 		tmap_fill_span(canvas, y, x1, x2, colour);
 }
 
-[[noreturn]] void too_many_points(int count)
-{
-	char text[256];
-	std::snprintf(text, sizeof text, "%s:%u: %s %lu past %p end %lu \"%s\"", __FILE__, unsigned(__LINE__),
-		"end", static_cast<unsigned long>(count), static_cast<const void *>(nullptr),
-		static_cast<unsigned long>(TMAPFLAT_MAX_POINTS), "my_tmap.verts");
-	throw std::out_of_range(text);
-}
-
 }
 
 void tmapflat_fill(gr_canvas &canvas, int count, view_point *const *points, std::uint8_t colour)
 {
 	if (count > TMAPFLAT_MAX_POINTS)
-		too_many_points(count);
+		throw_partial_range_error(__FILE__, __LINE__, "end", static_cast<unsigned long>(count), points,
+			TMAPFLAT_MAX_POINTS, "my_tmap.verts");
 	if (count < 1 || canvas.bitmap.mode != bm_mode::linear || !canvas.bitmap.pixels)
 		return;
 	const tmap_top_vertex tv = tmap_find_top_vertex(count, points);
