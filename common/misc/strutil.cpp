@@ -116,10 +116,10 @@ void string_split_path(const char *path, split_path &parts)
 	}
 	const char *const end = rest + std::strlen(rest);
 	const char *const dot = std::strchr(rest, '.');
-	if (dot != rest)
+	if (const char *const name_end = dot ? dot : end; name_end != rest)
 	{
 		parts.name_start = rest;
-		parts.name_end = dot ? dot : end;
+		parts.name_end = name_end;
 	}
 	// Without a "." the name runs to the end and the extension is empty, starting there.
 	parts.ext_start = dot ? dot + 1 : end;
