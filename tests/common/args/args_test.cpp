@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,32 @@ TEST_F(options, ini_files_are_read_first_and_nested_at_their_place)
 	EXPECT_EQ(Game_args.mpl_udp_my_port, 2000);   // the option after "-ini" wins
 	run({"-maxfps", "70"});
 	EXPECT_EQ(Game_args.sys_max_fps, 70);   // the command line overrides the ini file
+}
+
+TEST_F(options, ini_reading_stops_at_1000_tokens_and_survives_mangled_files)
+{
+	std::string many;
+	for (int i = 0; i < 600; ++i)
+		many += "-nomusic -nosound\n";
+	put("many.ini", many + "-bogus\n");
+	EXPECT_EQ(args_read_ini_file("many.ini").size(), 1000u);
+	put("zv2.ini", many + "-bogus\n");
+	run({});   // the token after the limit is never seen
+	EXPECT_TRUE(Game_args.snd_no_music);
+
+	const std::string valid = "-maxfps 50 ; comment\r\n\t-pilot a;b\n-window\n";
+	std::mt19937 rng(7);
+	for (int i = 0; i < 300; ++i) {
+		std::string text = valid.substr(0, i % (valid.size() + 1));
+		if (i >= 50 && !text.empty())
+			for (int k = 0; k < 4; ++k)
+				text[rng() % text.size()] = static_cast<char>(rng());
+		put("m.ini", text);
+		for (const auto &t : args_read_ini_file("m.ini")) {
+			EXPECT_FALSE(t.empty());
+			EXPECT_EQ(t.find_first_of(" \t\n\r"), std::string::npos);
+		}
+	}
 }
 
 TEST_F(options, first_game_has_its_own_ini_and_option_set)

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <tuple>
 
@@ -139,6 +140,33 @@ TEST_F(config_file, each_key_refuses_or_repairs_a_bad_value)
 		put(r.text);
 		ASSERT_EQ(read_game_config(), 0);
 		EXPECT_TRUE(r.check(Game_config)) << r.text;
+	}
+}
+
+TEST_F(config_file, truncated_and_mangled_files_keep_every_setting_in_its_range)
+{
+	config_set_defaults();
+	set_text(Game_config.LastPlayer, "pilot");
+	set_text(Game_config.CMMiscMusic[0], "song.ogg");
+	ASSERT_EQ(write_game_config(), 0);
+	const std::string valid = written();
+	std::mt19937 rng(11);
+	for (std::size_t i = 0; i < 400; ++i) {
+		std::string text = valid.substr(0, i % (valid.size() + 1));
+		if (i > valid.size() && !text.empty())
+			for (int k = 0; k < 6; ++k)
+				text[rng() % text.size()] = static_cast<char>(rng());
+		put(text);
+		ASSERT_EQ(read_game_config(), 0);
+		const auto &c = Game_config;
+		EXPECT_LE(c.DigiVolume, CONFIG_MAX_VOLUME);
+		EXPECT_LE(c.MusicVolume, CONFIG_MAX_VOLUME);
+		EXPECT_TRUE(c.GammaLevel >= 0 && c.GammaLevel <= CONFIG_MAX_GAMMA);
+		EXPECT_TRUE(c.GameResolution.width >= 320 && c.GameResolution.height >= 200);
+		EXPECT_LT(std::strlen(c.LastPlayer.data()), CALLSIGN_BYTES);
+		EXPECT_LT(std::strlen(c.LastMission.data()), MISSION_NAME_BYTES);
+		for (const auto &m : c.CMMiscMusic)
+			EXPECT_LT(strnlen(m.data(), m.size()), m.size());
 	}
 }
 
