@@ -444,9 +444,9 @@ mat3 quat16_to_mat3(const quat16 &q)
 	const fixed32 xy = fixed_mul(x, y), xz = fixed_mul(x, z), yz = fixed_mul(y, z);
 	const fixed32 wx = fixed_mul(w, x), wy = fixed_mul(w, y), wz = fixed_mul(w, z);
 	mat3 m;
-	m.right = {F1_0 - fixed_mul(s, yy + zz), fixed_mul(s, xy - wz), fixed_mul(s, xz + wy)};
-	m.up = {fixed_mul(s, xy + wz), F1_0 - fixed_mul(s, xx + zz), fixed_mul(s, yz - wx)};
-	m.forward = {fixed_mul(s, xz - wy), fixed_mul(s, yz + wx), F1_0 - fixed_mul(s, xx + yy)};
+	m.right = {wrap_sub(F1_0, fixed_mul(s, yy + zz)), fixed_mul(s, xy - wz), fixed_mul(s, xz + wy)};
+	m.up = {fixed_mul(s, xy + wz), wrap_sub(F1_0, fixed_mul(s, xx + zz)), fixed_mul(s, yz - wx)};
+	m.forward = {fixed_mul(s, xz - wy), fixed_mul(s, yz + wx), wrap_sub(F1_0, fixed_mul(s, xx + yy))};
 	return m;
 }
 

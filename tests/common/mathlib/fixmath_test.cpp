@@ -119,7 +119,7 @@ TEST(FixedDiv, RoundsTowardZeroAndAnswersOneForZeroDivisor)
 	EXPECT_EQ(fixed_mul_div(F3_0, F1_0, -F2_0), -0x18000);
 }
 
-TEST(Tables, MatchTheirDefinitions)
+TEST(TrigTables, MatchTheirDefinitions)
 {
 	for (unsigned i = 0; i < SIN_TABLE_SIZE; ++i)
 		ASSERT_EQ(Sin_table[i], ref_sin_entry(i)) << "sine entry " << i;

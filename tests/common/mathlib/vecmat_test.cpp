@@ -431,3 +431,20 @@ TEST(Quat16, RoundTripsEveryOrientation)
 	EXPECT_EQ(quat16_to_mat3(quat16{-32768, 0, 0, 0}), MAT3_IDENTITY);
 	EXPECT_EQ(quat16_to_mat3(quat16{0, 0, 0, 0}), MAT3_IDENTITY);
 }
+
+TEST(Quat16, AnyReceivedValueGivesAMatrixWithoutFault)
+{
+	// Compact orientations arrive from peers and files: every bit pattern must convert safely.
+	std::mt19937 rng(21);
+	for (int i = 0; i < 300; ++i) {
+		const quat16 q{static_cast<int16_t>(rng()), static_cast<int16_t>(rng() >> (rng() % 16)),
+			static_cast<int16_t>(rng() >> (rng() % 16)), static_cast<int16_t>(rng() >> 14)};
+		const mat3 m = quat16_to_mat3(q);
+		const double len = std::sqrt(double(q.w) * q.w + double(q.x) * q.x + double(q.y) * q.y + double(q.z) * q.z);
+		// Any length is scaled out: the rows come back unit length once the value is not tiny.
+		if (len >= 8192) {
+			EXPECT_NEAR(vec3_mag(m.right), F1_0, F1_0 / 50) << q.w << ' ' << q.x << ' ' << q.y << ' ' << q.z;
+			EXPECT_NEAR(vec3_mag(m.forward), F1_0, F1_0 / 50) << q.w << ' ' << q.x << ' ' << q.y << ' ' << q.z;
+		}
+	}
+}
