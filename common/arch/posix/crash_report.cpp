@@ -2,7 +2,6 @@
 
 #include "common/arch/posix/messagebox.h"
 #include "common/main/console.h"
-#include "common/misc/physfsx.h"
 
 #include <algorithm>
 #include <atomic>
@@ -239,13 +238,12 @@ void dump_stack(int fd, std::uintptr_t sp)
 	}
 }
 
-// The directory set by start-up, else the file layer's write directory, else $HOME; null when none.
+// The directory start-up set (the write directory), else $HOME; null when none. The file layer is not
+// asked here: a crash may come before it starts or after it stops, when asking would fault.
 const char *report_directory()
 {
 	if (Report_directory[0])
 		return Report_directory;
-	if (const char *const w = PHYSFSX_get_write_dir(); w && *w)
-		return w;
 	if (const char *const home = std::getenv("HOME"); home && *home)
 		return home;
 	return nullptr;
@@ -327,8 +325,11 @@ void write_report(const char *message, const ucontext_t *uc, const siginfo_t *in
 		if (info)
 		{
 			char line[160];
-			n = std::snprintf(line, sizeof(line), "Signal: %d (%s)  code: %d  address: %p\n", signo, signal_name(signo),
-				info->si_code, info->si_addr);
+			n = info->si_code > 0
+				? std::snprintf(line, sizeof(line), "Signal: %d (%s)  code: %d  address: %p\n", signo,
+					  signal_name(signo), info->si_code, info->si_addr)
+				: std::snprintf(line, sizeof(line), "Signal: %d (%s)  code: %d  sender: %d\n", signo,
+					  signal_name(signo), info->si_code, static_cast<int>(info->si_pid));
 			if (n > 0)
 				write_all(fd, line, static_cast<std::size_t>(n));
 		}
@@ -355,9 +356,13 @@ void crash_signal_handler(int signo, siginfo_t *info, void *context)
 {
 	if (Crash_in_progress.exchange(1) == 0)
 	{
+		// A fault names its address; a signal sent by a process (kill, raise, abort) names the sender.
 		char message[128];
-		std::snprintf(message, sizeof(message), "%s (signal %d) at %p", signal_name(signo), signo,
-			info ? info->si_addr : nullptr);
+		if (info && info->si_code > 0)
+			std::snprintf(message, sizeof(message), "%s (signal %d) at %p", signal_name(signo), signo, info->si_addr);
+		else
+			std::snprintf(message, sizeof(message), "%s (signal %d) sent by process %d", signal_name(signo), signo,
+				info ? static_cast<int>(info->si_pid) : 0);
 		write_report(message, static_cast<const ucontext_t *>(context), info, signo);
 	}
 	// The default action ends the process: the raised signal arrives as the handler returns (a fault

@@ -2,8 +2,9 @@
 // handler) and the fatal signals SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT (on an alternate signal
 // stack), writes a report file ".elog" with the registers, the stack, the process id, the local time
 // and the context identifier, shows a box, flushes the console log and ends the process. The report
-// goes into the directory set here, else the file layer's write directory, else $HOME; it is created
-// new (never over an existing file or through a link) and readable by its owner only.
+// goes into the directory set by crash_report_set_directory (start-up gives the write directory once
+// the file layer is up), else $HOME; it is created new (never over an existing file or through a
+// link) and readable by its owner only.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,8 @@ void crash_handler_install(const char *version_text = nullptr);
 // shows the box and ends the process (SIGABRT).
 [[noreturn]] void crash_terminate_handler();
 
-// Where reports go; null or "" goes back to the write directory / $HOME. The text is copied.
+// Where reports go: start-up calls it with PHYSFSX_get_write_dir() after PHYSFSX_init; null or ""
+// goes back to $HOME. The text is copied.
 void crash_report_set_directory(const char *directory);
 
 // The context identifier text, for the banner and tests.
