@@ -122,6 +122,8 @@ int view_clip_polygon(int count, view_point *const *points, view_point **out, st
 		int m = 0;
 		view_codes c;
 		bool overflow = false;
+		view_point *dropped[VIEW_MAX_POINT_LIST];
+		int ndropped = 0;
 		for (int i = 1; i <= n; ++i) {
 			view_point *p = src[i];
 			if (!(p->codes & plane)) {
@@ -149,10 +151,14 @@ int view_clip_polygon(int count, view_point *const *points, view_point **out, st
 			if (overflow)
 				break;
 			if (p->flags & PF_TEMP_POINT)
-				view_pool_free(p);
+				dropped[ndropped++] = p;
 		}
+		// Points clipped away go back only after the pass: the repeated entries at the end of the list
+		// still refer to them, and a freed point would be handed out again as a new intersection.
+		for (int i = 0; i < ndropped; ++i)
+			view_pool_free(dropped[i]);
 		if (overflow || m == 0 || c.and_codes) {
-			// Rejected: what this pass made (and what it had not yet looked at) goes back to the pool.
+			// Rejected: what this pass made goes back to the pool.
 			view_free_temp_points(m, dst);
 			return 0;
 		}
