@@ -3,6 +3,8 @@
 #include "common/include/valptridx.h"
 #include "common/main/cmd.h"
 #include "common/main/console.h"
+#include "common/main/window.h"
+#include "common/raster/gr.h"
 #include "common/main/cvar.h"
 #include "common/misc/args.h"
 #include "common/misc/error.h"
@@ -211,6 +213,49 @@ TEST(errors, warning_box_prints_its_title_and_text)
 	const std::string output = read_file(out);
 	EXPECT_NE(output.find("Attention!\nWarning: low shields\n"), std::string::npos) << output;
 	EXPECT_NE(output.find("Question\nGo on?\n"), std::string::npos) << output;
+}
+
+struct window_log
+{
+	std::vector<zvc::event_type> events;
+	bool close_on_deactivate = false;
+};
+zvc::window_event_result log_window_events(zvc::window *, const zvc::window_event &event, void *userdata)
+{
+	auto &log = *static_cast<window_log *>(userdata);
+	log.events.push_back(event.type);
+	if (event.type == zvc::EVENT_WINDOW_DEACTIVATED && log.close_on_deactivate)
+		return zvc::window_event_result::close;
+	return event.type == zvc::EVENT_WINDOW_CLOSE ? zvc::window_event_result::ignored : zvc::window_event_result::handled;
+}
+
+TEST(errors, boxes_take_the_focus_from_the_front_window_and_give_it_back)
+{
+	zvc::gr_canvas screen;
+	for (const bool closes : {false, true})
+	{
+		window_log log{{}, closes};
+		bool exists = true;
+		auto *const w = new zvc::callback_window(screen, 0, 0, 0, 0, log_window_events, &log);
+		w->set_exists_flag(&exists);
+		zvc::window_send_creation_events(w);
+		log.events.clear();
+		zvc::msgbox_error("box text");
+		if (closes)
+		{
+			// Its answer of 2 to the deactivation closed it: nothing is activated afterwards.
+			EXPECT_FALSE(exists);
+			ASSERT_FALSE(log.events.empty());
+			EXPECT_EQ(log.events.front(), zvc::EVENT_WINDOW_DEACTIVATED);
+			EXPECT_EQ(log.events.back(), zvc::EVENT_WINDOW_CLOSE);
+		}
+		else
+		{
+			EXPECT_EQ(log.events, (std::vector<zvc::event_type>{zvc::EVENT_WINDOW_DEACTIVATED, zvc::EVENT_WINDOW_ACTIVATED}));
+			zvc::window_close(w);
+		}
+		EXPECT_EQ(zvc::window_get_front(), nullptr);
+	}
 }
 
 // The crash report.
