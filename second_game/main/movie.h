@@ -1,0 +1,10 @@
+// Movies: the movie libraries and full-screen playback.
+#pragma once
+
+namespace ZV_NS {
+
+// Opens the movie libraries "intro", "other" and "robots" (low-resolution names with "-lowresmovies"),
+// unless movies are off.
+void movie_libraries_init();
+
+}

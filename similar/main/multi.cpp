@@ -1,0 +1,12 @@
+#include "similar/main/multi.h"
+
+namespace ZV_NS {
+
+unsigned game_mode_flags = GM_GAME_OVER;
+
+void multi_per_frame()
+{
+	// TODO(unbuilt): drains the UDP socket and runs the network game's per-frame protocol work
+}
+
+}

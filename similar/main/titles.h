@@ -1,0 +1,11 @@
+// Title screens: the start-up sequence of movies, logos and title pictures, and the closing screen.
+#pragma once
+
+namespace ZV_NS {
+
+// The intro movies, logo screens, title song and title pictures (skipped with "-notitles").
+void show_startup_titles();
+// The closing order or warning picture (skipped with "-notitles").
+void show_exit_order_screen();
+
+}
