@@ -18,6 +18,7 @@
 #include <pthread.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -123,13 +124,21 @@ bool thread_stack_bounds(std::uintptr_t &low, std::uintptr_t &high)
 	return ok;
 }
 
+// Below its lowest address a stack has its guard: a stack overflow leaves the stack pointer there.
+constexpr std::uintptr_t Stack_guard_slack = 1024 * 1024;
+
+bool on_stack(std::uintptr_t sp, std::uintptr_t low, std::uintptr_t high)
+{
+	return sp < high && sp + Stack_guard_slack >= low;
+}
+
 // The end (highest address) of the stack holding sp, or 0 when sp lies on no stack we know.
 std::uintptr_t stack_end_for(std::uintptr_t sp)
 {
-	if (sp >= Main_stack_low && sp < Main_stack_high)
+	if (Main_stack_high && on_stack(sp, Main_stack_low, Main_stack_high))
 		return Main_stack_high;
 	std::uintptr_t low, high;
-	if (thread_stack_bounds(low, high) && sp >= low && sp < high)
+	if (thread_stack_bounds(low, high) && on_stack(sp, low, high))
 		return high;
 	return 0;
 }
@@ -199,15 +208,28 @@ const char *signal_name(int signo)
 	}
 }
 
-// The bytes are read one by one and may lie in the red zones between stack frames, which the
-// address checker would take for an overflow; this is a deliberate read of the raw stack.
-__attribute__((no_sanitize("address"), noinline)) unsigned char read_stack_byte(const volatile unsigned char *p)
+// A pipe for reading memory that may not be mapped: the kernel copies the bytes and answers EFAULT
+// for a bad address instead of raising a fault (the stack pointer of a stack overflow lies below the
+// mapped stack). Raw system calls: the address checker must not take the deliberate reads of the red
+// zones between stack frames for overflows.
+int Probe_pipe[2] = {-1, -1};
+
+__attribute__((no_sanitize("address"), noinline)) bool read_row(std::uintptr_t address, unsigned char (&out)[16])
 {
-	return *p;
+	if (Probe_pipe[0] < 0)
+	{
+		for (unsigned i = 0; i != 16; ++i)
+			out[i] = *reinterpret_cast<const volatile unsigned char *>(address + i);
+		return true;
+	}
+	if (::syscall(SYS_write, Probe_pipe[1], reinterpret_cast<const void *>(address), std::size_t{16}) != 16)
+		return false;
+	return ::syscall(SYS_read, Probe_pipe[0], out, std::size_t{16}) == 16;
 }
 
 // "%p:   " and 16 bytes as hex in four groups of four, five blanks, the bytes as text; from sp
-// rounded down to 16 up to 8 KB, never past the end of the thread's stack.
+// rounded down to 16 up to 8 KB, never past the end of the thread's stack. Rows that cannot be read
+// are left out.
 void dump_stack(int fd, std::uintptr_t sp)
 {
 	const std::uintptr_t start = sp & ~static_cast<std::uintptr_t>(15);
@@ -222,8 +244,8 @@ void dump_stack(int fd, std::uintptr_t sp)
 	for (std::uintptr_t row = start; row + 16 <= end; row += 16)
 	{
 		unsigned char b[16];
-		for (unsigned i = 0; i != 16; ++i)
-			b[i] = read_stack_byte(reinterpret_cast<const volatile unsigned char *>(row + i));
+		if (!read_row(row, b))
+			continue;
 		char text[17];
 		for (unsigned i = 0; i != 16; ++i)
 			text[i] = (b[i] >= 0x20 && b[i] < 0x7F) ? static_cast<char>(b[i]) : '.';
@@ -383,6 +405,8 @@ void crash_handler_install(const char *version_text)
 	make_context_identifier();
 	::tzset();
 	thread_stack_bounds(Main_stack_low, Main_stack_high);
+	if (Probe_pipe[0] < 0 && ::pipe2(Probe_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+		Probe_pipe[0] = Probe_pipe[1] = -1;
 	std::set_terminate(crash_terminate_handler);
 
 	stack_t alt{};

@@ -289,6 +289,17 @@ void write_to_bad_address()
 	*reinterpret_cast<volatile int *>(address) = 1;
 }
 
+volatile long Recursion_limit = 1L << 40;
+long recurse_forever(volatile long *depth)
+{
+	volatile char frame[512];
+	frame[0] = static_cast<char>(*depth);
+	Recursion_limit = Recursion_limit - 1;
+	if (Recursion_limit == 0)
+		return 0;
+	return recurse_forever(depth) + frame[0];
+}
+
 std::string Thread_stack_end_file;
 void *fault_in_thread(void *)
 {
@@ -340,6 +351,7 @@ TEST(crash_report, written_on_uncaught_exceptions_and_fatal_signals)
 			pthread_create(&t, &attr, fault_in_thread, nullptr);
 			pthread_join(t, nullptr);
 		}, SIGSEGV, "SIGSEGV \\(signal 11\\) at 0x10", place::set_directory, true, true},
+		{"stack overflow", [] { volatile long d = 1; recurse_forever(&d); }, SIGSEGV, "SIGSEGV \\(signal 11\\) at 0x[0-9a-f]+", place::write_dir},
 		{"floating point", [] { std::raise(SIGFPE); }, SIGFPE, "SIGFPE \\(signal 8\\) sent by process \\d+", place::write_dir},
 		{"bus", [] { std::raise(SIGBUS); }, SIGBUS, "SIGBUS \\(signal 7\\) sent by process \\d+", place::write_dir},
 		{"illegal instruction", [] { std::raise(SIGILL); }, SIGILL, "SIGILL \\(signal 4\\) sent by process \\d+", place::write_dir},
