@@ -847,7 +847,7 @@ void compute_ambient_sound_flags()
 void apply_side_delta_lights(int segnum, unsigned sidenum, int sign)
 {
 	vcsegptridx(segnum);
-	const auto indices = ZV_PARTIAL_RANGE(Dl_indices.items, 0, Dl_indices.count);
+	const auto indices = zvc::partial_range(__FILE__, __LINE__, "Dl_indices", Dl_indices.items, 0, Dl_indices.count);
 	const auto key_less = [](const dl_index &a, const dl_index &b) {
 		return a.segnum < b.segnum || (a.segnum == b.segnum && a.sidenum < b.sidenum);
 	};
@@ -858,7 +858,7 @@ void apply_side_delta_lights(int segnum, unsigned sidenum, int sign)
 		if (it->index < 0)
 			continue;
 		const std::size_t first = static_cast<std::size_t>(it->index);
-		const auto lights = ZV_PARTIAL_RANGE(Delta_lights.items, first, first + it->count);
+		const auto lights = zvc::partial_range(__FILE__, __LINE__, "Delta_lights", Delta_lights.items, first, first + it->count);
 		// Only delta lights that were read from the level are applied.
 		if (first + it->count > Delta_lights.count)
 			continue;

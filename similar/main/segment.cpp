@@ -30,7 +30,8 @@ constexpr std::uint8_t RESERVED_FILL = 0xCC;
 // Reads a record that the level format gives as a run of single numbers: a short read ends the
 // program naming the reader, as the typed number readers do.
 template <std::size_t N>
-std::array<std::uint8_t, N> read_numbers(PHYSFS_File *fp, const std::source_location &where)
+std::array<std::uint8_t, N> read_numbers(PHYSFS_File *fp, const char *reader,
+	const std::source_location &where = std::source_location::current())
 {
 	std::array<std::uint8_t, N> b{};
 	const std::int64_t start = zvc::PHYSFSX_tell(fp);
@@ -38,7 +39,7 @@ std::array<std::uint8_t, N> read_numbers(PHYSFS_File *fp, const std::source_loca
 	{
 		if (start >= 0)
 			zvc::PHYSFSX_seek(fp, static_cast<std::uint64_t>(start));
-		zvc::PHYSFSX_report_read_failure(where.file_name(), where.line(), where.function_name(), fp);
+		zvc::PHYSFSX_report_read_failure(where.file_name(), where.line(), reader, fp);
 	}
 	return b;
 }
@@ -370,21 +371,21 @@ bool v29_trigger_read(byte_reader &r, trigger &t)
 
 void trigger_read(PHYSFS_File *fp, trigger &t)
 {
-	const auto b = read_numbers<TRIGGER_BYTES>(fp, std::source_location::current());
+	const auto b = read_numbers<TRIGGER_BYTES>(fp, "trigger_read");
 	byte_reader r{b};
 	trigger_read(r, t);
 }
 
 void v30_trigger_read(PHYSFS_File *fp, trigger &t)
 {
-	const auto b = read_numbers<TRIGGER_BYTES>(fp, std::source_location::current());
+	const auto b = read_numbers<TRIGGER_BYTES>(fp, "v30_trigger_read");
 	byte_reader r{b};
 	v30_trigger_read(r, t);
 }
 
 void v29_trigger_read(PHYSFS_File *fp, trigger &t)
 {
-	const auto b = read_numbers<TRIGGER_V29_BYTES>(fp, std::source_location::current());
+	const auto b = read_numbers<TRIGGER_V29_BYTES>(fp, "v29_trigger_read");
 	byte_reader r{b};
 	v29_trigger_read(r, t);
 }
@@ -510,7 +511,7 @@ void delta_light_write(byte_writer &out, const delta_light &d)
 
 void delta_light_read(PHYSFS_File *fp, delta_light &d)
 {
-	const auto b = read_numbers<DELTA_LIGHT_BYTES>(fp, std::source_location::current());
+	const auto b = read_numbers<DELTA_LIGHT_BYTES>(fp, "delta_light_read");
 	byte_reader r{b};
 	delta_light_read(r, d);
 }
@@ -539,7 +540,7 @@ void dl_index_write(byte_writer &out, const dl_index &d)
 
 void dl_index_read(PHYSFS_File *fp, dl_index &d)
 {
-	const auto b = read_numbers<DL_INDEX_BYTES>(fp, std::source_location::current());
+	const auto b = read_numbers<DL_INDEX_BYTES>(fp, "dl_index_read");
 	byte_reader r{b};
 	dl_index_read(r, d);
 }
