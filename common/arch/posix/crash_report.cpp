@@ -423,13 +423,28 @@ void crash_handler_install(const char *version_text)
 		::sigaction(s, &act, nullptr);
 }
 
+namespace {
+
+char Exception_message[1024];
+bool Have_exception_message;
+
+// The registers here stand for the failing thread's. Nothing is live across getcontext (which the
+// compiler treats as returning twice): the message comes through the globals above.
+__attribute__((noinline)) void write_terminate_report()
+{
+	static ucontext_t uc;
+	const bool have_context = ::getcontext(&uc) == 0;
+	write_report(Have_exception_message ? Exception_message : nullptr, have_context ? &uc : nullptr, nullptr, 0);
+}
+
+}
+
 void crash_terminate_handler()
 {
 	if (Crash_in_progress.exchange(1) == 0)
 	{
-		static char message[1024];
-		message[0] = 0;
-		bool have_message = false;
+		Exception_message[0] = 0;
+		Have_exception_message = false;
 		if (const std::exception_ptr e = std::current_exception())
 		{
 			try
@@ -438,16 +453,14 @@ void crash_terminate_handler()
 			}
 			catch (const std::exception &x)
 			{
-				std::snprintf(message, sizeof(message), "%s", x.what());
-				have_message = true;
+				std::snprintf(Exception_message, sizeof(Exception_message), "%s", x.what());
+				Have_exception_message = true;
 			}
 			catch (...)
 			{
 			}
 		}
-		ucontext_t uc;
-		const bool have_context = ::getcontext(&uc) == 0;
-		write_report(have_message ? message : nullptr, have_context ? &uc : nullptr, nullptr, 0);
+		write_terminate_report();
 	}
 	crash_abort_without_report();
 }

@@ -406,7 +406,7 @@ TEST(crash_report, written_on_uncaught_exceptions_and_fatal_signals)
 		std::smatch hm;
 		ASSERT_TRUE(std::regex_search(report, hm, head, std::regex_constants::match_continuous)) << report.substr(0, 800);
 		context_ids.push_back(hm[1]);
-		EXPECT_EQ(report.find("Signal: " + std::to_string(c.signo) + " (") != std::string::npos, c.by_signal);
+		EXPECT_EQ(report.find("\n\nSignal: " + std::to_string(c.signo) + " (") != std::string::npos, c.by_signal);
 #if defined(__x86_64__)
 		EXPECT_NE(report.find("\nRIP: "), std::string::npos);
 #endif
