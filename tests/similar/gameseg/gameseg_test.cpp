@@ -164,6 +164,23 @@ TEST_F(Geometry, SharedBentSideIsSplitAlongTheSameVertices)
 	EXPECT_EQ(find_segment_of_point({mid.x, mid.y, mid.z + i2f(4)}, 0), 1);
 }
 
+TEST_F(Geometry, BentSolidSideIsSplitByItsCorners)
+{
+	mine_builder m = zvtools::mine_single_cube(S);
+	m.vertices[static_cast<std::size_t>(m.segments[0].verts[4])].z += i2f(5);   // corner 0 of side 4, outward
+	load(m);
+	const segment &seg = Segments[0];
+	EXPECT_EQ(seg.sides[4].type, zvc::SIDE_IS_TRI_02);
+	const auto faces = side_face_vertex_numbers(seg, 4);
+	EXPECT_EQ(faces.num_faces, 2u);
+	EXPECT_NE(seg.sides[4].normals[0], seg.sides[4].normals[1]);
+	for (unsigned s : {0u, 1u, 2u, 3u, 5u})
+		EXPECT_EQ(seg.sides[s].type, zvc::SIDE_IS_QUAD) << s;
+	// The corner table of the split pairs each entry with its corner.
+	const auto corners = side_face_vertex_corners(seg, 4);
+	EXPECT_EQ(corners.corners, (std::array<std::uint8_t, 6>{0, 1, 2, 2, 3, 0}));
+}
+
 TEST_F(Geometry, PlanarSharedSideStaysAQuadAndSlightBendsCountAsPlanar)
 {
 	mine_builder m = zvtools::mine_corridor(2, S);
