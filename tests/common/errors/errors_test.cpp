@@ -336,6 +336,9 @@ TEST(crash_report, written_on_uncaught_exceptions_and_fatal_signals)
 		place where;
 		bool by_signal = true;
 		bool in_thread = false;
+		const char *version = "ZV2-Tessary 0.1";
+		const char *version_in_name = "ZV2-Tessary 0\\.1";   // as a regular expression
+		const char *version_in_head = "ZV2-Tessary 0\\.1";
 	};
 	const std::string index_message = std::regex_replace(Index_text, std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&");
 	const crash_case cases[] = {
@@ -355,7 +358,8 @@ TEST(crash_report, written_on_uncaught_exceptions_and_fatal_signals)
 		{"floating point", [] { std::raise(SIGFPE); }, SIGFPE, "SIGFPE \\(signal 8\\) sent by process \\d+", place::write_dir},
 		{"bus", [] { std::raise(SIGBUS); }, SIGBUS, "SIGBUS \\(signal 7\\) sent by process \\d+", place::write_dir},
 		{"illegal instruction", [] { std::raise(SIGILL); }, SIGILL, "SIGILL \\(signal 4\\) sent by process \\d+", place::write_dir},
-		{"abort", [] { std::abort(); }, SIGABRT, "SIGABRT \\(signal 6\\) sent by process \\d+", place::write_dir},
+		{"abort", [] { std::abort(); }, SIGABRT, "SIGABRT \\(signal 6\\) sent by process \\d+", place::write_dir, true, false,
+			"ZV2-Tessary 0.1*", "ZV2-Tessary 0\\.1s", "ZV2-Tessary 0\\.1\\*"},   // an asterisk near the end is "s" in the name
 	};
 	const std::regex dump_line("0x[0-9a-f]+:   ([0-9a-f]{8}  ){3}[0-9a-f]{8}     .{16}");
 	std::vector<std::string> context_ids;
@@ -376,7 +380,7 @@ TEST(crash_report, written_on_uncaught_exceptions_and_fatal_signals)
 				zvc::crash_report_set_directory(other_dir.path().c_str());
 			else if (c.where == place::write_dir)
 				zvc::crash_report_set_directory(write_dir.path().c_str());
-			zvc::crash_handler_install("ZV2-Tessary 0.1");
+			zvc::crash_handler_install(c.version);
 			c.crash();
 		});
 		EXPECT_TRUE(killed_by(status, c.signo)) << status;
@@ -385,7 +389,7 @@ TEST(crash_report, written_on_uncaught_exceptions_and_fatal_signals)
 		ASSERT_EQ(reports.size(), 1u);
 		const std::string name = std::filesystem::path(reports[0]).filename().string();
 		std::smatch m;
-		ASSERT_TRUE(std::regex_match(name, m, std::regex("\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d \\S+ P(\\d+) ZV2-Tessary 0\\.1\\.elog"))) << name;
+		ASSERT_TRUE(std::regex_match(name, m, std::regex(std::string("\\d{4}-\\d\\d-\\d\\d-\\d\\d-\\d\\d-\\d\\d \\S+ P(\\d+) ") + c.version_in_name + "\\.elog"))) << name;
 		child = static_cast<pid_t>(std::stoi(m[1]));
 		struct stat st{};
 		ASSERT_EQ(lstat(reports[0].c_str(), &st), 0);
@@ -397,7 +401,7 @@ TEST(crash_report, written_on_uncaught_exceptions_and_fatal_signals)
 			"Tessary exception printed context\n"
 			"Format UUID: dfd09b9c-8caa-428c-a294-7d12cbd6cd89\n"
 			"(Context UUID: [0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12})\n"
-			"Tessary version: \\S+ ZV2-Tessary 0\\.1\n"
+			"Tessary version: \\S+ " + std::string(c.version_in_head) + "\n"
 			"Tessary built: .+\n"
 			"Tessary PID: " + std::to_string(child) + "\n"
 			"Report date-time: " + name.substr(0, 19) + "\n"
