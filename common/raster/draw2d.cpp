@@ -20,17 +20,22 @@ inline std::uint8_t *row_ptr(const gr_bitmap &bm, int y)
 	return bm.pixels + std::ptrdiff_t(y) * bm.row_size;
 }
 
-// A rectangle blit cut to both bitmaps: adjusts the region, false when nothing is left.
+// A rectangle blit cut to both bitmaps: adjusts the region, false when nothing is left. Worked in 64 bits
+// so that no coordinate overflows.
 bool clip_region(int &w, int &h, int &dx, int &dy, int &sx, int &sy, int target_w, int target_h,
 	int source_w, int source_h)
 {
-	if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-	if (sy < 0) { h += sy; dy -= sy; sy = 0; }
-	if (dx < 0) { w += dx; sx -= dx; dx = 0; }
-	if (dy < 0) { h += dy; sy -= dy; dy = 0; }
-	w = std::min({w, target_w - dx, source_w - sx});
-	h = std::min({h, target_h - dy, source_h - sy});
-	return w > 0 && h > 0;
+	long long W = w, H = h, DX = dx, DY = dy, SX = sx, SY = sy;
+	if (SX < 0) { W += SX; DX -= SX; SX = 0; }
+	if (SY < 0) { H += SY; DY -= SY; SY = 0; }
+	if (DX < 0) { W += DX; SX -= DX; DX = 0; }
+	if (DY < 0) { H += DY; SY -= DY; DY = 0; }
+	W = std::min({W, target_w - DX, source_w - SX});
+	H = std::min({H, target_h - DY, source_h - SY});
+	if (W <= 0 || H <= 0)
+		return false;
+	w = int(W); h = int(H); dx = int(DX); dy = int(DY); sx = int(SX); sy = int(SY);
+	return true;
 }
 
 // Copies a row skipping colour 255.
@@ -401,11 +406,11 @@ void gr_bitmap_blit_transparent(gr_canvas &cv, int x, int y, const gr_bitmap &bm
 
 void gr_bitmap_blit_transparent_region(gr_canvas &cv, int w, int h, int dx, int dy, int sx, int sy, const gr_bitmap &bm)
 {
-	const gr_bitmap &source = is_rle(bm) && bm.pixels ? gr_rle_cache_expand(bm) : bm;
+	if (!bm.pixels || !clip_region(w, h, dx, dy, sx, sy, cv.bitmap.width, cv.bitmap.height, bm.width, bm.height))
+		return;
+	const gr_bitmap &source = is_rle(bm) ? gr_rle_cache_expand(bm) : bm;
 	for (int y = 0; y < h; ++y)
 		for (int x = 0; x < w; ++x) {
-			if (unsigned(sx + x) >= source.width || unsigned(sy + y) >= source.height)
-				continue;
 			const std::uint8_t c = gr_bitmap_get_pixel(source, unsigned(sx + x), unsigned(sy + y));
 			if (c != TRANSPARENT_COLOUR)
 				gr_bitmap_put_pixel(cv.bitmap, unsigned(dx + x), unsigned(dy + y), c);

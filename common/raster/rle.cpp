@@ -270,8 +270,10 @@ std::uint8_t *gr_rle_decode_row(const std::uint8_t *src, std::uint8_t *out, cons
 		if (code >= src_end)
 			return out;
 		const std::size_t literals = std::min<std::size_t>(std::size_t(code - src), std::size_t(out_end - out));
-		std::memcpy(out, src, literals);
-		out += literals;
+		if (literals) {
+			std::memcpy(out, src, literals);
+			out += literals;
+		}
 		if (*code == RLE_CODE || out >= out_end)
 			return out;
 		const unsigned count = *code & RLE_MAX_RUN;
