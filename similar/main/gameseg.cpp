@@ -674,9 +674,11 @@ fixed32 segment_path_distance(const vec3 &p0, int seg0, const vec3 &p1, int seg1
 		this_seg = Path_queue[idx].start;
 		centres[n++] = segment_center_point(Segments[static_cast<std::size_t>(this_seg)]);
 	}
-	fixed32 dist = zvc::vec3_dist_quick(p1, centres[1]) + zvc::vec3_dist_quick(p0, centres[n - 2]);
+	// Summed in 64 bits: a mine with far-flung vertices must not overflow the sum.
+	fixed64 sum = static_cast<fixed64>(zvc::vec3_dist_quick(p1, centres[1])) + zvc::vec3_dist_quick(p0, centres[n - 2]);
 	for (std::size_t i = 1; i + 2 < n; ++i)
-		dist += zvc::vec3_dist_quick(centres[i], centres[i + 1]);
+		sum += zvc::vec3_dist_quick(centres[i], centres[i + 1]);
+	const fixed32 dist = static_cast<fixed32>(std::min<fixed64>(sum, zvc::FIXED32_MAX));
 #if ZV_GAME >= 2
 	path_distance_store(seg0, seg1, static_cast<int>(n), dist);
 #endif
@@ -730,6 +732,12 @@ unsigned number_segments_by_depth(int start, const std::uint8_t *filter, std::ui
 #if ZV_GAME >= 2
 namespace {
 
+// A light value after a change: never below 0 (and kept within 32 bits).
+fixed32 clamp_light(fixed64 l)
+{
+	return static_cast<fixed32>(std::clamp<fixed64>(l, 0, zvc::FIXED32_MAX));
+}
+
 fixed32 texture_lighting(unsigned tmap)
 {
 	return tmap < MAX_TEXTURES ? TmapInfo[tmap].lighting : 0;
@@ -751,11 +759,7 @@ void apply_light_to_segment(visited_segment_bitarray &visited, int segnum, const
 		{
 			const fixed32 light = d > zvc::F1_0 ? zvc::fixed_div(F16_0, d) : F16_0;
 			if (light >= 0)
-			{
-				seg.static_light += zvc::fixed_mul(light, intensity);
-				if (seg.static_light < 0)
-					seg.static_light = 0;
-			}
+				seg.static_light = clamp_light(static_cast<fixed64>(seg.static_light) + zvc::fixed_mul(light, intensity));
 		}
 	}
 	if (depth >= LIGHT_DEPTH)
@@ -776,8 +780,9 @@ void change_segment_light(int segnum, unsigned sidenum, int sign)
 	if (!(side_pass_flags(seg, sidenum) & WID_RENDER_FLAG))
 		return;
 	const side &s = seg.sides[sidenum];
-	const fixed32 intensity = sign * (texture_lighting(static_cast<std::uint16_t>(s.tmap_num)) +
-		texture_lighting(s.tmap_num2 & zvc::OVERLAY_TEXTURE_MASK));
+	const fixed64 sum = static_cast<fixed64>(texture_lighting(static_cast<std::uint16_t>(s.tmap_num))) +
+		texture_lighting(s.tmap_num2 & zvc::OVERLAY_TEXTURE_MASK);
+	const fixed32 intensity = static_cast<fixed32>(std::clamp<fixed64>(sign * sum, zvc::FIXED32_MIN + 1, zvc::FIXED32_MAX));
 	if (!intensity)
 		return;
 	visited_segment_bitarray visited;
@@ -870,9 +875,7 @@ void apply_side_delta_lights(int segnum, unsigned sidenum, int sign)
 			for (unsigned k = 0; k < 4; ++k)
 			{
 				fixed32 &l = target.uvls[k].l;
-				l += static_cast<fixed32>(dl.vert_light[k]) * sign * DL_SCALE;
-				if (l < 0)
-					l = 0;
+				l = clamp_light(static_cast<fixed64>(l) + static_cast<fixed64>(dl.vert_light[k]) * sign * DL_SCALE);
 			}
 		}
 	}
