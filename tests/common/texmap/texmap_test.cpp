@@ -4,6 +4,7 @@
 #include "common/projection/view.h"
 #include "common/raster/colour.h"
 #include "common/raster/gr.h"
+#include "common/raster/rle.h"
 #include "common/texmap/texmap.h"
 #include "common/texmap/tmapflat.h"
 
@@ -366,4 +367,46 @@ TEST(tmap_flat, flat_lit_level_and_fade_level)
 	tmapflat_fill(g.cv, 4, q.list, 7);
 	EXPECT_EQ(g.at(10, 10), 20);
 	EXPECT_EQ(g.at(35, 35), 100);
+}
+
+TEST_F(texmap, encoded_textures_draw_like_their_plain_form)
+{
+	texture plain(64, 64, BM_FLAG_TRANSPARENT);
+	// Runs that the encoder can shorten, some of them transparent.
+	for (int y = 0; y < 64; ++y)
+		for (int x = 0; x < 64; ++x)
+			plain.pixels[y * 64 + x] = (x / 8 + y / 4) % 3 == 0 ? 255 : std::uint8_t(10 + (x / 8 + y / 4) % 20);
+	gr_bitmap_ptr encoded = gr_bitmap_create(64, 64);
+	std::copy(plain.pixels.begin(), plain.pixels.end(), encoded->pixels);
+	encoded->flags = BM_FLAG_TRANSPARENT;
+	ASSERT_EQ(gr_rle_compress_bitmap(*encoded), 1);
+	for (int mode : {1, 2}) {
+		texmap_interpolation_mode = mode;
+		guarded_canvas a(64, 48), b(64, 48);
+		quad q(2, 2, 60, 44, 0, 0, 1, 1, 0.7);
+		view_begin_frame(a.cv);
+		texmap_draw_polygon(a.cv, plain.bm, 4, q.list);
+		view_begin_frame(b.cv);
+		texmap_draw_polygon(b.cv, *encoded, 4, q.list);
+		EXPECT_EQ(a.buffer, b.buffer) << "mode " << mode;
+	}
+	gr_rle_cache_forget_sources();
+}
+
+TEST_F(texmap, perspective_spans_keep_to_the_clip_window)
+{
+	texture tex(64, 64);
+	for (int mode : {1, 2}) {
+		guarded_canvas g(64, 48);
+		view_begin_frame(g.cv);
+		view_clip_window = {0, 10, 30, 40};
+		texmap_interpolation_mode = mode;
+		quad q(0, 0, 63, 47, 0, 0, 1, 1);
+		texmap_draw_polygon(g.cv, tex.bm, 4, q.list);
+		// Rows below the window's bottom are never drawn; perspective spans also stop at its top and right.
+		EXPECT_EQ(g.at(5, 45), 0) << "mode " << mode;
+		EXPECT_EQ(g.at(5, 20) != 0, true) << "mode " << mode;
+		EXPECT_EQ(g.at(50, 20) != 0, mode == 1) << "mode " << mode;
+		EXPECT_EQ(g.at(5, 3) != 0, mode == 1) << "mode " << mode;
+	}
 }
