@@ -105,7 +105,9 @@ TEST_F(Geometry, EverySegmentCentreLiesInItsSegment)
 				EXPECT_NEAR(zvc::vec3_mag(n[0]), zvc::F1_0, 8);
 				EXPECT_NEAR(zvc::vec3_mag(n[1]), zvc::F1_0, 8);
 				// Normals point into the segment.
-				EXPECT_GT(zvc::vec3_dot(n[0], zvc::vec3_sub(c, segment_side_center(Segments[i], s))), 0);
+				const vec3 inward = zvc::vec3_sub(c, segment_side_center(Segments[i], s));
+				EXPECT_GT(zvc::vec3_dot(n[0], inward), 0);
+				EXPECT_GT(zvc::vec3_dot(n[1], inward), 0);
 			}
 		}
 	}
