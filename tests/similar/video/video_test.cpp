@@ -1,0 +1,162 @@
+// The video layer under SDL's dummy driver: start-up, mode setting and its fallback, full-screen
+// toggling and the palette sends.
+#include "common/main/console.h"
+#include "common/mathlib/fixmath.h"
+#include "common/misc/args.h"
+#include "common/misc/physfsx.h"
+#include "common/raster/gr.h"
+#include "similar/2d/palette.h"
+#include "similar/arch/sdl/video.h"
+#include "similar/main/config.h"
+
+#include <SDL/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace ZV_NS;
+using zvc::gr_palette;
+
+namespace {
+
+gr_palette ramp(int shift)
+{
+	gr_palette p;
+	for (unsigned i = 0; i < 256; ++i)
+		p[i] = {std::uint8_t((i + shift) & 63), std::uint8_t((i / 4 + shift) & 63), std::uint8_t((i / 8) & 63)};
+	return p;
+}
+
+class Video : public ::testing::Test {
+protected:
+	// The icon is read through the file layer.
+	static void SetUpTestSuite()
+	{
+		static char name[] = "test_video";
+		static char *argv[] = {name, nullptr};
+		ASSERT_TRUE(zvc::PHYSFSX_init(1, argv, ZV_GAME == 1 ? zvc::args_game::first : zvc::args_game::second));
+	}
+	static void TearDownTestSuite() { zvc::PHYSFSX_deinit(); }
+	void SetUp() override
+	{
+		zvc::Game_args = {};
+		zvc::Game_args.dbg_bpp = 32;
+		config_set_defaults();
+		Game_config.WindowMode = true;
+		ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+		ASSERT_EQ(gr_init(), 0);
+		ASSERT_EQ(gr_set_mode(screen_mode(640, 480)), 0);
+		gr_palette_set_gamma(0);
+	}
+	void TearDown() override
+	{
+		gr_close();
+		SDL_Quit();
+	}
+	static std::uint8_t *pixels() { return zvc::gr_current_screen->canvas.bitmap.pixels; }
+	static gr_palette surface_colours()
+	{
+		gr_palette p{};
+		gr_read_palette(p);
+		return p;
+	}
+};
+
+TEST_F(Video, StartsOnceAndSetsTheScreenRecordForTheMode)
+{
+	EXPECT_EQ(gr_init(), -1);
+	const auto *screen = zvc::gr_current_screen;
+	ASSERT_NE(screen, nullptr);
+	EXPECT_EQ(screen->width, 640);
+	EXPECT_EQ(screen->height, 480);
+	EXPECT_EQ(screen->aspect, 65536);     // 640 x 3 over 480 x 4
+	EXPECT_EQ(zvc::gr_current_canvas, &screen->canvas);
+	ASSERT_NE(pixels(), nullptr);
+	EXPECT_GE(screen->canvas.bitmap.row_size, 640);
+	EXPECT_FALSE(gr_is_fullscreen());
+
+	ASSERT_EQ(gr_set_mode(screen_mode(320, 200)), 0);
+	EXPECT_EQ(zvc::gr_current_screen->width, 320);
+	EXPECT_EQ(zvc::gr_current_screen->aspect, zvc::fixed_div(320 * 3, 200 * 4));
+	// The whole canvas is writable and reaches the screen.
+	std::memset(pixels(), 9, std::size_t(zvc::gr_current_screen->canvas.bitmap.row_size) * 200);
+	gr_flip();
+	std::array<video_mode_size, VIDEO_MAX_MODES> modes;
+	EXPECT_EQ(gr_list_modes(modes), 0u);    // the dummy driver takes any size
+}
+
+TEST_F(Video, ARefusedModeFallsBackTo640x480AndTheConfigurationKeepsIt)
+{
+	Game_config.GameResolution = {0, 480};
+	ASSERT_EQ(gr_set_mode(screen_mode(0, 480)), 0);
+	EXPECT_EQ(zvc::gr_current_screen->width, 640);
+	EXPECT_EQ(zvc::gr_current_screen->height, 480);
+	EXPECT_EQ(Game_config.GameResolution, (screen_resolution{640, 480}));
+	const auto &last = zvc::console_scrollback(zvc::CON_SCROLLBACK_LINES - 1);
+	EXPECT_STREQ(last.line, "Cannot set 0x480. Fallback to 640x480");
+	EXPECT_EQ(last.priority, zvc::CON_WARNING);
+}
+
+TEST_F(Video, FullScreenToggleFlipsTheFlagAndTheWindowSetting)
+{
+	gr_toggle_fullscreen();
+	EXPECT_TRUE(gr_is_fullscreen());
+	EXPECT_FALSE(Game_config.WindowMode);
+	EXPECT_EQ(zvc::gr_current_screen->width, 640);
+	gr_toggle_fullscreen();
+	EXPECT_FALSE(gr_is_fullscreen());
+	EXPECT_TRUE(Game_config.WindowMode);
+}
+
+TEST_F(Video, PaletteSendsBlankOnlyForANewPaletteAndApplyGammaAndSteps)
+{
+	const gr_palette a = ramp(0), b = ramp(5);
+	gr_apply_palette(a);
+	EXPECT_EQ(surface_colours(), a);
+	EXPECT_EQ(zvc::gr_screen_palette, a);
+
+	pixels()[0] = 7;
+	gr_apply_palette(a);
+	EXPECT_EQ(pixels()[0], 7) << "the same palette again must not blank the screen";
+	gr_apply_palette(b);
+	EXPECT_EQ(pixels()[0], 0) << "a new palette blanks the canvas surface";
+	EXPECT_EQ(surface_colours(), b);
+
+	zvc::gr_game_palette = a;
+	gr_palette_set_gamma(3);
+	gr_palette expected = a;
+	for (auto &e : expected)
+		e = {std::uint8_t(std::min(e.r + 3, 63)), std::uint8_t(std::min(e.g + 3, 63)), std::uint8_t(std::min(e.b + 3, 63))};
+	EXPECT_EQ(surface_colours(), expected);
+	gr_palette_set_gamma(0);
+
+	gr_palette_add_tint(5, 0, -2);
+	for (unsigned i = 0; i < 256; ++i) {
+		const auto c = surface_colours()[i];
+		EXPECT_EQ(c.r, std::min(a[i].r + 5, 63)) << i;
+		EXPECT_EQ(c.g, a[i].g) << i;
+		EXPECT_EQ(c.b, std::max(a[i].b - 2, 0)) << i;
+	}
+	gr_apply_palette(a);
+	gr_palette_add_tint(5, 0, -2);     // the same step as before: no colours are set
+	EXPECT_EQ(surface_colours(), a);
+	gr_palette_add_tint(0, 0, 0);
+}
+
+TEST_F(Video, DarkenedColoursPointAtTheDimmedEntries)
+{
+	gr_palette p;
+	p.fill({63, 0, 0});
+	p[0] = {0, 0, 0};
+	p[1] = {28, 28, 28};     // 63 x 7/16, rounded
+	p[2] = {63, 63, 63};
+	p[3] = {0, 0, 28};
+	p[4] = {0, 0, 63};
+	gr_apply_palette(p);
+	const auto &dark = gr_darkened_colours();
+	EXPECT_EQ(dark[0], 0);
+	EXPECT_EQ(dark[2], 1);
+	EXPECT_EQ(dark[4], 3);
+}
+
+}
