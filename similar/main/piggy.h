@@ -142,6 +142,9 @@ void piggy_new_pigfile(const char *filename);
 // Reads the headers of an open archive into slots 1..N: registers the names (first read) or rewrites the slots
 // below the bitmap count (switch). Empty on success, else what is wrong (the tables are unchanged then).
 std::string piggy_read_pig_headers(PHYSFS_File *file, bool first_read);
+// The first-game build's archive reader hands over its open archive: it becomes the one bitmaps are paged in
+// from (slots registered in-archive with their offsets and stored flags), and the cache is allocated.
+void piggy_attach_pigfile(zvc::physfsx_file file, const char *filename);
 // Closes the archive and frees the bitmap cache, the sound buffer and the replacement buffer.
 void piggy_close();
 

@@ -1,0 +1,38 @@
+// Writer of bitmap archives (".pig"): "QPIG", version 2, the bitmap count, 18-byte headers (name, frame byte,
+// width and height with their extension nibbles, flags, average colour, data offset), then the bitmap data:
+// plain pixels, or RLE data whose first int32 is its total size.
+#pragma once
+
+#include "tools/lib/hog_writer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zvtools {
+
+struct pig_bitmap {
+	std::string name;            // table name: "base", or "base#n" for frame n of an animation
+	unsigned width = 0, height = 0;
+	std::uint8_t flags = 0;      // extra flags to store; 0x01 / 0x02 are added when colour 255 / 254 occurs
+	std::uint8_t avg_color = 0;
+	bool rle = false;            // store run-length encoded (plain when the encoding would not be smaller)
+	bytes pixels;                // width x height palette indices, row by row
+};
+
+// The stored form of a bitmap and the flags that go with it.
+struct pig_data {
+	bytes data;
+	std::uint8_t flags = 0;
+};
+pig_data pig_encode(const pig_bitmap &bitmap);
+
+// Appends the 18-byte header (name split at '#' into name and frame byte).
+void pig_put_header(bytes &out, const pig_bitmap &bitmap, std::uint8_t flags, std::uint32_t offset);
+void put_le16(bytes &out, std::uint16_t v);
+void put_le32(bytes &out, std::uint32_t v);
+
+// The whole archive.
+bytes pig_file(const std::vector<pig_bitmap> &bitmaps);
+
+}
