@@ -185,7 +185,8 @@ window_event_result mouse_handle_motion(int x, int y, int xrel, int yrel)
 	Mouse.dy += yrel;
 	if (Mouse.cursor_autoshow) {
 		Mouse.cursor_time = timer_query();
-		if (!Mouse.cursor_shown)
+		// The video layer hides the cursor on every mode change, so ask SDL rather than our own record.
+		if (SDL_ShowCursor(SDL_QUERY) != SDL_ENABLE)
 			show_cursor(true);
 	}
 	window_event event(EVENT_MOUSE_MOVED);
