@@ -41,9 +41,11 @@ bool clip_region(int &w, int &h, int &dx, int &dy, int &sx, int &sy, int target_
 // Copies a row skipping colour 255.
 inline void copy_transparent(std::uint8_t *dst, const std::uint8_t *src, int n)
 {
-	for (int i = 0; i < n; ++i)
-		if (src[i] != TRANSPARENT_COLOUR)
-			dst[i] = src[i];
+	// A select rather than a branch, so the loop runs on vector lanes.
+	for (int i = 0; i < n; ++i) {
+		const std::uint8_t s = src[i];
+		dst[i] = s == TRANSPARENT_COLOUR ? dst[i] : s;
+	}
 }
 
 // Rows of an RLE source, skipping to row sy.
@@ -354,7 +356,7 @@ void gr_bitmap_blit_region(gr_bitmap &target, int w, int h, int dx, int dy, int 
 			if (linear(target))
 				gr_rle_expand_span(row_ptr(target, dy + y) + dx, rows.row(), rows.row_end(), sx, sx + w - 1);
 			else
-				gr_rle_expand_span_to_bitmap(target, dx - sx, dy + y, rows.row(), rows.row_end(), sx, sx + w - 1);
+				gr_rle_expand_span_to_bitmap(target, dx, dy + y, rows.row(), rows.row_end(), sx, sx + w - 1);
 		}
 		return;
 	}
@@ -547,10 +549,14 @@ void gr_bitmap_draw_scaled(const gr_bitmap &bm, gr_bitmap &target, fixed32 x0, f
 		} else
 			src = row_ptr(bm, sy);
 		std::uint8_t *dst = row_ptr(target, y) + cx0;
+		if (!linear(bm)) {
+			// Pixels of other modes read as 0 (gr_bitmap_pixel_at).
+			std::memset(dst, 0, std::size_t(cols));
+			continue;
+		}
 		for (int i = 0; i < cols; ++i) {
-			const std::uint8_t c = gr_bitmap_pixel_at(bm, src, column_of[std::size_t(i)]);
-			if (c != TRANSPARENT_COLOUR)
-				dst[i] = c;
+			const std::uint8_t c = src[column_of[std::size_t(i)]];
+			dst[i] = c == TRANSPARENT_COLOUR ? dst[i] : c;
 		}
 	}
 }
