@@ -31,7 +31,7 @@ constexpr fixed32 IMMORTAL_LIFELEFT = 0x3FFFFFFF;      // life left that never d
 constexpr fixed32 MARKER_LIFELEFT = 0x3FFFFFFE;        // a marker's: it does expire, eventually
 constexpr unsigned MAX_DEBRIS_OBJECTS = 15;            // debris objects alive at once (unless persistent)
 constexpr fixed32 OBJECT_INITIAL_SHIELDS = 20 * zvc::F1_0;
-constexpr std::size_t MAX_SUBMODELS = 10;              // joints of one model
+constexpr std::size_t OBJECT_SUBMODEL_COUNT = 10;      // joints of one model (the models' sub-model limit)
 constexpr std::size_t MAX_HITOBJ_VALUES = 83;          // objects a weapon remembers having hit
 constexpr std::size_t AI_FLAG_COUNT = 11;
 
@@ -132,7 +132,7 @@ static_assert(sizeof(movement_block) == 60);
 struct model_render_info
 {
 	std::int32_t model_num;
-	std::array<zvc::angles3, MAX_SUBMODELS> anim_angles;   // joint angles, one per sub-model
+	std::array<zvc::angles3, OBJECT_SUBMODEL_COUNT> anim_angles;   // joint angles, one per sub-model
 	std::uint32_t subobj_flags;       // bit n: sub-model n is not drawn
 	std::int32_t tmap_override;       // -1 none, else every polygon drawn with this texture
 	std::int32_t alt_textures;        // 0 none; multiplayer ship colours
@@ -224,8 +224,8 @@ struct ai_local_state
 	fixed32 next_misc_sound_time;
 	fixed64 time_player_seen;
 	fixed64 time_player_sound_attacked;
-	std::array<std::uint8_t, MAX_SUBMODELS> goal_state;
-	std::array<std::uint8_t, MAX_SUBMODELS> achieved_state;
+	std::array<std::uint8_t, OBJECT_SUBMODEL_COUNT> goal_state;
+	std::array<std::uint8_t, OBJECT_SUBMODEL_COUNT> achieved_state;
 };
 
 // The ship state inside a player object.
