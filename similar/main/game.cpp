@@ -3,6 +3,7 @@
 namespace ZV_NS {
 
 zvc::fixed64 game_time = 0; // TODO(unbuilt): the game frame advances it.
+zvc::fixed32 frame_delta = 0; // TODO(unbuilt): the game frame measures it.
 
 zvc::window *current_game_window = nullptr;
 

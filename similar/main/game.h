@@ -11,6 +11,8 @@ namespace ZV_NS {
 
 // TODO(unbuilt): advanced by the game frame; game time in 16.16 seconds.
 extern zvc::fixed64 game_time;
+// TODO(unbuilt): measured by the game frame; the last frame's duration in 16.16 seconds.
+extern zvc::fixed32 frame_delta;
 
 // The game window, null when none exists.
 extern zvc::window *current_game_window;

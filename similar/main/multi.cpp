@@ -9,4 +9,9 @@ void multi_per_frame()
 	// TODO(unbuilt): drains the UDP socket and runs the network game's per-frame protocol work
 }
 
+void multi_send_player_flags(unsigned pnum)
+{
+	(void)pnum; // TODO(unbuilt): sends the player-flags message of the player to every peer
+}
+
 }

@@ -4,11 +4,15 @@
 namespace ZV_NS {
 
 constexpr unsigned GM_NETWORK = 0x04;       // a network game runs
+constexpr unsigned GM_MULTI_COOP = 0x10;    // cooperative game
 constexpr unsigned GM_GAME_OVER = 0x80;     // no game is being played
+constexpr unsigned GM_HOARD = 0x400;        // hoard game
 
 extern unsigned game_mode_flags;
 
 // The per-frame network work.
 void multi_per_frame();
+// Sends the player's ship flags to the other players.
+void multi_send_player_flags(unsigned pnum);
 
 }

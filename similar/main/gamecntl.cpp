@@ -1,0 +1,10 @@
+#include "similar/main/gamecntl.h"
+
+namespace ZV_NS {
+
+bool cheat_fly_through_walls()
+{
+	return false; // TODO(unbuilt): reads the fly-through-walls toggle of the cheat state
+}
+
+}

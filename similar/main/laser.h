@@ -1,0 +1,11 @@
+// Weapon objects: creation, firing, homing and the parentage rules between shots and their firers.
+#pragma once
+
+namespace ZV_NS {
+
+struct object;
+
+// 1 when the two objects must not collide because of weapon parentage.
+int objects_are_weapon_related(const object &a, unsigned anum, const object &b, unsigned bnum);
+
+}
