@@ -1,0 +1,58 @@
+#include "similar/main/vclip.h"
+
+namespace ZV_NS {
+
+std::array<vclip, VCLIP_MAX_NUM> Vclip{};
+unsigned Num_vclips = 0;
+
+bool vclip_read(zvc::byte_reader &r, vclip &vc)
+{
+	if (!r.has(VCLIP_RECORD_BYTES))
+		return r.skip(VCLIP_RECORD_BYTES);
+	vc.play_time = r.s32();
+	vc.num_frames = r.s32();
+	vc.frame_time = r.s32();
+	vc.flags = r.s32();
+	vc.sound_num = r.s16();
+	for (auto &f : vc.frames) {
+		const std::uint16_t n = r.u16();
+		f.index = n < MAX_BITMAP_FILES ? n : 0;
+	}
+	vc.light_value = r.s32();
+	return true;
+}
+
+int vclip_frame_for_time(const vclip &vc, zvc::fixed32 time_left)
+{
+	const std::int64_t nf = vc.num_frames < 0 ? 0 : vc.num_frames > std::int32_t(VCLIP_MAX_FRAMES) ?
+		std::int64_t(VCLIP_MAX_FRAMES) : vc.num_frames;
+	if (nf == 0)
+		return -1;
+	if (vc.play_time <= 0)
+		return 0;
+	// (time left x (frames - 1)) / play time in 16.16, whole frames taken.
+	const std::int64_t q = (std::int64_t(time_left) * (nf - 1) * 65536) / vc.play_time;
+	std::int64_t frame = nf - 1 - (q >> 16);
+	if (frame > nf - 1)
+		frame = nf - 1;
+	return frame < 0 ? -1 : int(frame);
+}
+
+zvc::fixed32 vclip_weapon_time(const vclip &vc, unsigned weapon_type, unsigned objnum, zvc::fixed32 lifeleft)
+{
+	const zvc::fixed32 play_time = vc.play_time;
+	if (play_time <= 0)
+		return 0;
+	zvc::fixed32 t = lifeleft % play_time;
+	if (weapon_type == 16 || weapon_type == 38 || weapon_type == 51) {
+		// Tumbling weapons: each object starts at its own point of the clip, half of them backwards.
+		t = zvc::fixed32((std::int64_t(t) + std::int64_t(play_time) * (objnum & 7) / 16));
+		if (t >= play_time)
+			t -= play_time;
+		if ((objnum ^ (objnum >> 1)) & 1)
+			t = play_time - t;
+	}
+	return t;
+}
+
+}
