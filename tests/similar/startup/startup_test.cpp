@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -46,7 +47,7 @@ class program_dir {
 public:
 	explicit program_dir(bool with_data)
 	{
-		const fs::path build = fs::path(zvtest::sample_dir()).parent_path();
+		const fs::path build = fs::absolute(zvtest::sample_dir()).parent_path();
 		program_ = build / PROGRAM;
 		dir_ = build / ("startup-test-" + std::string(PROGRAM) + "-" + std::to_string(getpid()) + "-" +
 			std::to_string(counter++));
@@ -84,14 +85,17 @@ public:
 			dup2(fds[1], 2);
 			close(fds[0]);
 			close(fds[1]);
-			if (chdir(dir_.c_str()) != 0)
+			if (chdir(dir_.c_str()) != 0) {
+				std::perror("chdir");
 				_exit(127);
+			}
 			const std::string exe = (dir_ / PROGRAM).string();
 			std::vector<char *> argv{const_cast<char *>(exe.c_str())};
 			for (const auto &a : args)
 				argv.push_back(const_cast<char *>(a.c_str()));
 			argv.push_back(nullptr);
 			execv(exe.c_str(), argv.data());
+			std::perror(exe.c_str());
 			_exit(127);
 		}
 		close(fds[1]);
@@ -125,7 +129,7 @@ TEST(Program, HelpPrintsTheOptionsAndExitsWithZero)
 	ASSERT_TRUE(dir.program_built()) << "build " << PROGRAM << " first";
 	for (const char *opt : {"-help", "-h", "-?"}) {
 		const auto r = dir.run({opt});
-		EXPECT_EQ(r.exit_code, 0) << opt;
+		EXPECT_EQ(r.exit_code, 0) << opt << "\n" << r.output;
 		EXPECT_NE(r.output.find("-window"), std::string::npos) << opt;
 		EXPECT_EQ(r.output.find("Could not find"), std::string::npos) << opt;
 	}
