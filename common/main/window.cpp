@@ -341,7 +341,7 @@ window_event_result event_process()
 		auto alive = st.alive;
 		window *const older = w->older();
 		std::shared_ptr<bool> older_alive = older ? older->stack().alive : nullptr;
-		result = max(result, window_send_event(w, window_event(EVENT_WINDOW_DRAW)));
+		result = max_result(result, window_send_event(w, window_event(EVENT_WINDOW_DRAW)));
 		if (!is_gone(alive, w))
 			w = w->newer();
 		else if (older && !is_gone(older_alive, older))

@@ -40,7 +40,8 @@ enum class window_event_result : std::uint8_t {
 	deleted = 3,    // the window was destroyed: stop at once
 };
 
-constexpr window_event_result max(window_event_result a, window_event_result b)
+// The greater of two answers.
+constexpr window_event_result max_result(window_event_result a, window_event_result b)
 {
 	return a < b ? b : a;
 }

@@ -64,7 +64,7 @@ window_event_result event_poll_sdl()
 	SDL_Event ev;
 	// A handler that opens or closes a window ends the pass; the rest stays queued for the next one.
 	while (window_get_front() == front && SDL_PollEvent(&ev)) {
-		highest = max(highest, handle_sdl_event(ev, typed_cleared));
+		highest = max_result(highest, handle_sdl_event(ev, typed_cleared));
 		if (highest == window_event_result::deleted)
 			return highest;
 	}

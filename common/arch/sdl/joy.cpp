@@ -196,7 +196,7 @@ window_event_result joy_handle_hat(int stick_index, int hat, unsigned value)
 			const bool was = old & bit, is = value & bit;
 			if (was == is || (pass == 0) != was)
 				continue;
-			result = max(result, send_button(first + dir, is));
+			result = max_result(result, send_button(first + dir, is));
 			if (result == window_event_result::deleted)
 				return result;
 		}

@@ -162,7 +162,7 @@ window_event_result mouse_handle_button(int sdl_button, bool down)
 	if (result == window_event_result::deleted)
 		return result;
 	if (double_click) {
-		result = max(result, send_button(EVENT_MOUSE_DOUBLE_CLICKED, button));
+		result = max_result(result, send_button(EVENT_MOUSE_DOUBLE_CLICKED, button));
 		if (result == window_event_result::deleted)
 			return result;
 	}
@@ -172,7 +172,7 @@ window_event_result mouse_handle_button(int sdl_button, bool down)
 		Mouse.dz += step;
 		window_event moved(EVENT_MOUSE_MOVED);
 		moved.dz = std::int16_t(step);
-		result = max(result, event_send(moved));
+		result = max_result(result, event_send(moved));
 	}
 	return result;
 }
