@@ -832,8 +832,7 @@ void read_sndfile()
 
 }
 
-#if ZV_GAME == 2
-int properties_init()
+void piggy_init_tables()
 {
 	make_placeholders();
 	reset_sound_table();
@@ -841,6 +840,12 @@ int properties_init()
 		GameBitmapXlat[i] = std::uint16_t(i);
 	if (Num_bitmap_files == 0)
 		reset_bitmap_table();
+}
+
+#if ZV_GAME == 2
+int properties_init()
+{
+	piggy_init_tables();
 	// TODO(unbuilt): reads the table file (read_hamfile); 0 when no table file opens
 	if (Piggy_hamfile_version >= 3)
 		read_sndfile();

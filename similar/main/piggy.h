@@ -124,7 +124,10 @@ DiskSoundHeader DiskSoundHeader_decode(const std::uint8_t *p);
 // The table name of a header: the name, or "%s#%d" for an animation frame.
 piggy_name piggy_header_table_name(const DiskBitmapHeader &h);
 
-// Start-up of the second-game tables: clears the sound table, sets the translation table to the identity,
+// Empties the sound table, sets the translation table to the identity, creates the placeholder bitmap and
+// sound once and, when no bitmap is registered yet, puts the placeholder in slot 0.
+void piggy_init_tables();
+// Start-up of the second-game tables (the first-game build has its own, which reads its archive): clears the sound table, sets the translation table to the identity,
 // creates the placeholder bitmap and sound once, reads the table file, then (table-file version 3 and above)
 // the sound file's headers. 1 on success, 0 when no table file opens.
 int properties_init();
