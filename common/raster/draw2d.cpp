@@ -433,6 +433,23 @@ void gr_canvas_stretch_blit(gr_canvas &target, const gr_canvas &source)
 		return;
 	}
 	const int qx = wd / ws, mx = wd % ws, qy = hd / hs, my = hd % hs;
+	// The column pattern once: each source column written qx or qx + 1 times as the accumulator says.
+	static std::vector<std::uint16_t> column_of;
+	if (column_of.size() < std::size_t(wd))
+		column_of.resize(std::size_t(wd));
+	{
+		int acc_x = 0, out_x = 0;
+		for (int sx = 0; sx < ws && out_x < wd; ++sx) {
+			acc_x += mx;
+			int n = qx;
+			if (acc_x >= ws) {
+				acc_x -= ws;
+				++n;
+			}
+			for (n = std::min(n, wd - out_x); n > 0; --n)
+				column_of[std::size_t(out_x++)] = std::uint16_t(sx);
+		}
+	}
 	int acc_y = 0, out_y = 0;
 	for (int sy = 0; sy < hs && out_y < hd; ++sy) {
 		acc_y += my;
@@ -445,18 +462,8 @@ void gr_canvas_stretch_blit(gr_canvas &target, const gr_canvas &source)
 			continue;
 		std::uint8_t *first = row_ptr(target.bitmap, out_y);
 		const std::uint8_t *s = row_ptr(src, sy);
-		int acc_x = 0, out_x = 0;
-		for (int sx = 0; sx < ws && out_x < wd; ++sx) {
-			acc_x += mx;
-			int n = qx;
-			if (acc_x >= ws) {
-				acc_x -= ws;
-				++n;
-			}
-			n = std::min(n, wd - out_x);
-			std::memset(first + out_x, s[sx], std::size_t(n));
-			out_x += n;
-		}
+		for (int x = 0; x < wd; ++x)
+			first[x] = s[column_of[std::size_t(x)]];
 		for (int r = 1; r < rows && out_y + r < hd; ++r)
 			std::memcpy(row_ptr(target.bitmap, out_y + r), first, std::size_t(wd));
 		out_y += rows;

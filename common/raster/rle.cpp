@@ -263,26 +263,28 @@ int gr_rle_compress_bitmap(gr_bitmap &bm)
 std::uint8_t *gr_rle_decode_row(const std::uint8_t *src, std::uint8_t *out, const std::uint8_t *src_end,
 	const std::uint8_t *out_end)
 {
-	for (;;) {
-		const std::uint8_t *code = src;
-		while (code < src_end && !is_code(*code))
-			++code;
-		if (code >= src_end)
-			return out;
-		const std::size_t literals = std::min<std::size_t>(std::size_t(code - src), std::size_t(out_end - out));
-		if (literals) {
-			std::memcpy(out, src, literals);
-			out += literals;
+	// Element by element; literals count only once a code byte follows them, so the output position
+	// given back stops after the last run or end byte found before src_end.
+	std::uint8_t *literals_from = out;
+	while (src < src_end) {
+		const std::uint8_t b = *src;
+		if (!is_code(b)) {
+			if (out < out_end)
+				*out++ = b;
+			++src;
+			continue;
 		}
-		if (*code == RLE_CODE || out >= out_end)
+		if (b == RLE_CODE || out >= out_end)
 			return out;
-		const unsigned count = *code & RLE_MAX_RUN;
-		if (code + 1 >= src_end || std::size_t(out_end - out) < count)
+		const unsigned count = b & RLE_MAX_RUN;
+		if (src + 1 >= src_end || std::size_t(out_end - out) < count)
 			return out;
-		fill_run(out, code[1], count);
+		fill_run(out, src[1], count);
 		out += count;
-		src = code + 2;
+		src += 2;
+		literals_from = out;
 	}
+	return literals_from;
 }
 
 void gr_rle_expand_span(std::uint8_t *out, const std::uint8_t *row, int x1, int x2)

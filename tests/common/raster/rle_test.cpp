@@ -117,6 +117,24 @@ TEST(rle, encode_then_expand_round_trips)
 		}
 }
 
+TEST(rle, decode_row_stops_at_its_bounds)
+{
+	struct { bytes src; unsigned cap; bytes out; } cases[] = {
+		{{1, 2, 0xE0, 9}, 8, {1, 2}},
+		{{1, 2, 3}, 8, {}},                       // literals with no code byte after them are not counted
+		{{1, 0xE3, 5, 7}, 8, {1, 5, 5, 5}},      // no end byte: stops at the source end after the run
+		{{1, 0xE3, 5, 0xE0}, 2, {1}},             // the run does not fit
+		{{1, 2, 3, 0xE0}, 2, {1, 2}},             // literals cut at the output end
+		{{4, 0xE2}, 8, {4}},                      // the run's colour byte is missing
+	};
+	for (const auto &c : cases) {
+		bytes out(c.cap, 0);
+		std::uint8_t *end = gr_rle_decode_row(c.src.data(), out.data(), c.src.data() + c.src.size(),
+			out.data() + out.size());
+		EXPECT_EQ(bytes(out.data(), end), c.out);
+	}
+}
+
 TEST(rle, decode_row_stays_within_damaged_data)
 {
 	std::mt19937 rng(7);
