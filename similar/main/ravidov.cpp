@@ -142,8 +142,7 @@ void print_banner()
 {
 	zvc::console_printf(zvc::CON_NORMAL, "%s", GAME_VERSION_TEXT);
 	zvc::console_printf(zvc::CON_NORMAL, "Built with %s", zvc::build_description());
-	zvc::console_printf(zvc::CON_NORMAL, "This is a free engine for the game's data; it plays the sample data set as well.");
-	zvc::console_printf(zvc::CON_NORMAL, "Players and missions welcome: type '-help' for the options.\n");
+	zvc::console_printf(zvc::CON_NORMAL, "An engine for the game's data; the sample data set runs it without them.\n");
 }
 
 bool vsync_setting()
