@@ -124,7 +124,9 @@ void gr_bitmap_remap_to_palette(gr_bitmap &bm, const gr_palette &source, int tra
 		table[super_transparent] = SUPER_TRANSPARENT_COLOUR;
 	if (has_transparent)
 		table[transparent] = TRANSPARENT_COLOUR;
-	if (bm.pixels) {
+	// Encoded pixels are rewritten by the RLE colour rewrite; remapping them as raw bytes would corrupt
+	// them (and read past data shorter than width x height).
+	if (bm.pixels && !(bm.flags & BM_FLAG_RLE)) {
 		if (bm.row_size == bm.width)
 			gr_remap_pixels(bm.pixels, std::size_t(bm.width) * bm.height, table, usage);
 		else

@@ -110,6 +110,7 @@ gr_sub_bitmap_ptr gr_bitmap_create_sub(gr_bitmap &parent, unsigned x, unsigned y
 	unsigned height);
 // Remaps raw pixels stored against source to the game palette. transparent / super_transparent: a
 // colour 0..255, or any other value (-1) for none. Sets flag 0x01 / 0x02 when that colour occurred.
+// The pixels of an RLE bitmap are left alone: they are rewritten with gr_rle_remap_colours.
 void gr_bitmap_remap_to_palette(gr_bitmap &bm, const gr_palette &source, int transparent,
 	int super_transparent);
 // table[i] = game-palette index nearest to source entry i; zeroes the 256 usage counts.
