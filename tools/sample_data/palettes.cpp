@@ -119,10 +119,11 @@ void draw_menu(gr_canvas &cv)
 // A brushed metal texture for menu boxes.
 void draw_box_texture(gr_canvas &cv)
 {
+	// Grain in strokes of 8 pixels (which also keeps the picture small).
 	noise n{11};
 	for (int y = 0; y < cv.bitmap.height; ++y)
-		for (int x = 0; x < cv.bitmap.width; ++x)
-			gr_canvas_put_pixel(cv, unsigned(x), unsigned(y), shade(zvtools::SAMPLE_METAL, 3 + n.next(3) + (y % 8 == 0)));
+		for (int x = 0; x < cv.bitmap.width; x += 8)
+			gr_scanline_fill_clipped(cv, x, x + 7, y, shade(zvtools::SAMPLE_METAL, 3 + n.next(3) + (y % 8 == 0)));
 }
 
 void draw_stars(gr_canvas &cv)
@@ -149,8 +150,8 @@ void draw_briefing(gr_canvas &cv)
 	const int w = cv.bitmap.width, h = cv.bitmap.height;
 	noise n{5};
 	for (int y = 0; y < h; ++y)
-		for (int x = 0; x < w; ++x)
-			gr_canvas_put_pixel(cv, unsigned(x), unsigned(y), shade(zvtools::SAMPLE_ROCK, 2 + n.next(4)));
+		for (int x = 0; x < w; x += 4)
+			gr_scanline_fill_clipped(cv, x, x + 3 + int(n.next(4)), y, shade(zvtools::SAMPLE_ROCK, 2 + n.next(4)));
 	gr_draw_rect_outline(cv.bitmap, w / 40, h / 40, w - w / 40 - 1, h - h / 40 - 1, shade(zvtools::SAMPLE_METAL, 18));
 }
 
