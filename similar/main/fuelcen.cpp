@@ -1,19 +1,230 @@
 #include "similar/main/fuelcen.h"
 
+#include "common/main/console.h"
+#include "common/misc/physfsx.h"
+#include "similar/main/laser.h"
+
 namespace ZV_NS {
+
+mine_table<station_record, MAX_NUM_FUELCENS> Station;
+mine_table<robot_center_record, MAX_ROBOT_CENTERS> RobotCenters;
+
+namespace {
+
+const char *const Report_author = "  Please report this to the level author, not to the Tessary maintainers.";
+
+fixed32 robot_center_capacity()
+{
+	return static_cast<fixed32>(Difficulty_level + 3) * zvc::F1_0;
+}
+
+}
 
 void stations_clear_all()
 {
 	for (auto &seg : Segments.items)
-		seg.special = zvc::SEGMENT_IS_NOTHING;
-	// TODO(unbuilt): also empties the station and robot-maker tables.
+		seg.special = SEGMENT_IS_NOTHING;
+	Station.count = 0;
+	RobotCenters.count = 0;
+}
+
+void fuelcen_create(segment &seg, unsigned segnum)
+{
+	switch (seg.special)
+	{
+	case SEGMENT_IS_NOTHING:
+	case SEGMENT_IS_GOAL_BLUE:
+	case SEGMENT_IS_GOAL_RED:
+		return;
+	case SEGMENT_IS_FUELCEN:
+	case SEGMENT_IS_REPAIRCEN:
+	case SEGMENT_IS_CONTROLCEN:
+	case SEGMENT_IS_ROBOTMAKER:
+		break;
+	default:
+		// The special comes from the level file: an unknown kind is dropped, not fatal.
+		zvc::console_printf(zvc::CON_WARNING, "Invalid station type %d in fuelcen.c (segment %u); ignoring.%s",
+			static_cast<int>(seg.special), segnum, Report_author);
+		seg.special = SEGMENT_IS_NOTHING;
+		return;
+	}
+	if (Station.count >= MAX_NUM_FUELCENS)
+	{
+		zvc::console_printf(zvc::CON_WARNING, "Segment %u: more than %u stations; ignoring.%s", segnum,
+			static_cast<unsigned>(MAX_NUM_FUELCENS), Report_author);
+		seg.special = SEGMENT_IS_NOTHING;
+		return;
+	}
+	const unsigned n = Station.count++;
+	station_record &s = Station[n];
+	s = station_record{};
+	s.type = seg.special;
+	s.segnum = static_cast<std::uint16_t>(segnum);
+	s.capacity = 100 * zvc::F1_0;
+	s.timer = -1;
+	s.flag = 0;
+	seg.value = static_cast<std::uint8_t>(n);
 }
 
 void robot_center_create(segment &seg, unsigned segnum)
 {
-	(void)seg;
-	(void)segnum;
-	// TODO(unbuilt): adds the segment to the stations (and robot makers) by its special.
+	const bool maker = seg.special == SEGMENT_IS_ROBOTMAKER;
+	if (maker && RobotCenters.count >= MAX_ROBOT_CENTERS)
+	{
+		zvc::console_printf(zvc::CON_WARNING, "Segment %u: more than %u robot makers; ignoring.%s", segnum,
+			static_cast<unsigned>(MAX_ROBOT_CENTERS), Report_author);
+		seg.special = SEGMENT_IS_NOTHING;
+		return;
+	}
+	fuelcen_create(seg, segnum);
+	if (!maker || seg.special != SEGMENT_IS_ROBOTMAKER)
+		return;
+	station_record &s = Station[seg.value];
+	s.capacity = robot_center_capacity();
+	s.lives = ROBOT_CENTER_LIVES;
+	const unsigned m = RobotCenters.count++;
+	robot_center_record &rc = RobotCenters[m];
+	rc = robot_center_record{};
+	rc.segnum = static_cast<std::int16_t>(segnum);
+	rc.fuelcen_num = seg.value;
+	seg.matcen_num = static_cast<std::uint8_t>(m);
+}
+
+bool robot_center_read(zvc::byte_reader &r, robot_center_record &rc, int version)
+{
+	rc.robot_flags[0] = r.u32();
+	rc.robot_flags[1] = version > 26 ? r.u32() : 0;
+	rc.hit_points = r.s32();
+	rc.interval = r.s32();
+	rc.segnum = r.s16();
+	rc.fuelcen_num = r.s16();
+	return !r.short_read();
+}
+
+void robot_center_write(zvc::byte_writer &w, const robot_center_record &rc, int version)
+{
+	w.u32(rc.robot_flags[0]);
+	if (version > 26)
+		w.u32(rc.robot_flags[1]);
+	w.s32(rc.hit_points);
+	w.s32(rc.interval);
+	w.s16(rc.segnum);
+	w.s16(rc.fuelcen_num);
+}
+
+void robot_center_read(PHYSFS_File *fp, robot_center_record &rc, int version)
+{
+	std::array<std::uint8_t, ROBOT_CENTER_RECORD_BYTES> bytes{};
+	const std::size_t n = robot_center_record_bytes(version);
+	zvc::PHYSFSX_read_exact(fp, bytes.data(), n);
+	zvc::byte_reader r{std::span<const std::uint8_t>(bytes.data(), n)};
+	robot_center_read(r, rc, version);
+}
+
+void robot_center_write(PHYSFS_File *fp, const robot_center_record &rc, int version)
+{
+	std::array<std::uint8_t, ROBOT_CENTER_RECORD_BYTES> bytes{};
+	const std::size_t n = robot_center_record_bytes(version);
+	zvc::byte_writer w{std::span<std::uint8_t>(bytes.data(), n)};
+	robot_center_write(w, rc, version);
+	zvc::PHYSFSX_write_exact(fp, bytes.data(), n);
+}
+
+unsigned robot_centers_check_level()
+{
+	unsigned repaired = 0;
+	for (unsigned i = 0; i < RobotCenters.count; ++i)
+	{
+		robot_center_record &rc = RobotCenters[i];
+		const bool seg_ok = segment_number_valid(rc.segnum) &&
+			Segments[static_cast<std::size_t>(rc.segnum)].special == SEGMENT_IS_ROBOTMAKER;
+		const bool station_ok = rc.fuelcen_num >= 0 && static_cast<unsigned>(rc.fuelcen_num) < Station.count;
+		if (seg_ok && station_ok)
+			continue;
+		zvc::console_printf(zvc::CON_WARNING,
+			"Robot maker %u names segment %i and station %i, which are no robot maker of this level; disabling it.%s",
+			i, rc.segnum, rc.fuelcen_num, Report_author);
+		rc.robot_flags = {0, 0};
+		rc.segnum = 0;
+		rc.fuelcen_num = 0;
+		++repaired;
+	}
+	return repaired;
+}
+
+bool fuelcen_read(zvc::byte_reader &r, station_record &s)
+{
+	s.type = static_cast<std::uint8_t>(r.s32());
+	s.segnum = static_cast<std::uint16_t>(r.s32());
+	s.flag = r.u8();
+	s.enabled = r.u8();
+	s.lives = r.u8();
+	r.skip(1);
+	s.capacity = r.s32();
+	r.skip(4);
+	s.timer = r.s32();
+	s.disable_time = r.s32();
+	r.skip(12);
+	return !r.short_read();
+}
+
+void fuelcen_write(zvc::byte_writer &w, const station_record &s)
+{
+	w.s32(s.type);
+	w.s32(s.segnum);
+	w.u8(s.flag);
+	w.u8(s.enabled);
+	w.u8(s.lives);
+	w.fill(0xCC, 1);
+	w.s32(s.capacity);
+	w.fill(0xCC, 4);
+	w.s32(s.timer);
+	w.s32(s.disable_time);
+	w.fill(0xCC, 12);
+}
+
+void fuelcen_read(PHYSFS_File *fp, station_record &s)
+{
+	const auto bytes = zvc::PHYSFSX_read_record<STATION_RECORD_BYTES>(fp);
+	zvc::byte_reader r{bytes};
+	fuelcen_read(r, s);
+}
+
+void fuelcen_write(PHYSFS_File *fp, const station_record &s)
+{
+	std::array<std::uint8_t, STATION_RECORD_BYTES> bytes{};
+	zvc::byte_writer w{bytes};
+	fuelcen_write(w, s);
+	zvc::PHYSFSX_write_record(fp, bytes);
+}
+
+void robot_centers_init_for_level()
+{
+	for (unsigned i = 0; i < Station.count; ++i)
+	{
+		station_record &s = Station[i];
+		if (s.type != SEGMENT_IS_ROBOTMAKER)
+			continue;
+		s.enabled = 0;
+		s.flag = 3;
+		s.timer = 0;
+		bool used = false;
+		for (unsigned m = 0; m < RobotCenters.count && !used; ++m)
+			used = RobotCenters[m].fuelcen_num == static_cast<std::int16_t>(i);
+		if (!used)
+			zvc::console_printf(zvc::CON_WARNING, "Station %u in segment %u is a robot maker that no robot maker record uses.%s",
+				i, static_cast<unsigned>(s.segnum), Report_author);
+	}
+}
+
+void robot_centers_disable()
+{
+	for (unsigned i = 0; i < Station.count; ++i)
+		if (Station[i].type == SEGMENT_IS_ROBOTMAKER)
+		{
+			Station[i].enabled = 0;
+			Station[i].timer = 0;
+		}
 }
 
 }
