@@ -1,5 +1,8 @@
 #include "similar/main/texmerge.h"
 
+#include "similar/main/bm.h"
+#include "similar/main/piggy.h"
+
 namespace ZV_NS {
 
 int texmerge_startup()
@@ -10,6 +13,14 @@ int texmerge_startup()
 void texmerge_shutdown()
 {
 	// TODO(unbuilt): frees the merged-texture cache
+}
+
+zvc::gr_bitmap &texmerge_get_cached_bitmap(unsigned base_texture, unsigned overlay_word)
+{
+	(void)overlay_word; // TODO(unbuilt): merges the overlay into a cached copy of the base (10 entries, least recently used replaced)
+	const bitmap_index base = base_texture < MAX_TEXTURES ? Textures[base_texture] : bitmap_index{};
+	PIGGY_PAGE_IN(base);
+	return base.index < MAX_BITMAP_FILES ? GameBitmaps[base.index] : GameBitmaps[0];
 }
 
 }
