@@ -2,10 +2,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace ZV_NS {
 
 struct mission {
+	std::string path;           // the mission file's path in the search path ("missions/x.mn2")
+	std::string mission_name;   // the long title
 	// TODO(unbuilt): the mission's names, archive, level and secret-level tables
 };
 
