@@ -1,5 +1,7 @@
 #include "similar/main/piggy.h"
 
+#include "similar/main/bm.h"
+
 #include "common/main/console.h"
 #include "common/misc/args.h"
 #include "common/misc/error.h"
@@ -630,7 +632,8 @@ void piggy_bitmap_page_in(bitmap_index bmp)
 			}
 			if (r != page_result::done)
 				GameBitmaps[t] = bogus_bitmap;
-			// TODO(unbuilt): the bitmap's colour sums are computed for the dynamic lighting (bitmap_colour_sums)
+			else
+				bitmap_colour_sums(GameBitmaps[t]);
 		}
 	} else if (t == s) {
 		return;
@@ -846,7 +849,8 @@ void piggy_init_tables()
 int properties_init()
 {
 	piggy_init_tables();
-	// TODO(unbuilt): reads the table file (read_hamfile); 0 when no table file opens
+	if (!read_hamfile())
+		return 0;
 	if (Piggy_hamfile_version >= 3)
 		read_sndfile();
 	return 1;
