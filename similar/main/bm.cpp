@@ -669,7 +669,7 @@ gamedata_failure bm_read_hamfile_data(std::span<const std::uint8_t> data, const 
 		return f;
 	// The "-lowmem" translation entries run to the end of the file (before the sound headers of an old one).
 	const std::size_t end = version < 3 ? std::size_t(snd_offset) : data.size();
-	for (unsigned i = 0; i < MAX_BITMAP_XLAT_ENTRIES && r.position() + 2 <= end; ++i) {
+	for (unsigned i = 0; i < MAX_BITMAP_XLAT_ENTRIES && i < GameBitmapXlat.size() && r.position() + 2 <= end; ++i) {
 		const std::uint16_t t = r.u16();
 		if (t >= MAX_BITMAP_FILES)
 			return failure(fn, "Bitmap translation %u of <%s> names slot %u", i, filename, t);
