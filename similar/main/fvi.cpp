@@ -214,7 +214,7 @@ int edge_check(vec3 &newp, const vec3 &p0, const vec3 &p1, const segment &seg, u
 		return IT_NONE;   // parallel
 	const vec3 r = vec3_sub(p0, a);
 	fixed32 edge_t = zvc::fixed_div(det3(r, m, c), cc);
-	fixed32 move_t = zvc::fixed_div(det3(e, r, c), cc);
+	fixed32 move_t = zvc::fixed_div(det3(r, e, c), cc);
 	if (move_t < 0 || static_cast<fixed64>(move_t) > static_cast<fixed64>(move_len) + rad)
 		return IT_NONE;
 	edge_t = std::clamp(edge_t, fixed32{0}, edge_len);
