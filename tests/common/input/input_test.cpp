@@ -1,4 +1,5 @@
 // Keyboard, mouse and joystick payloads through the event loop, the clock and the frame limiter.
+#include "common/arch/sdl/event.h"
 #include "common/arch/sdl/joy.h"
 #include "common/arch/sdl/key.h"
 #include "common/arch/sdl/mouse.h"
@@ -221,6 +222,19 @@ TEST_F(Input, MouseButtonsWheelMotionAndDoubleClicks)
 	EXPECT_EQ(double_clicks(), 1);
 	ASSERT_FALSE(Seen.empty());
 	EXPECT_EQ(event_mouse_get_button(Seen.back()), MBTN_MIDDLE);
+}
+
+TEST_F(Input, GameInputHidesTheCursorAndLeavingItShowsItUnlessSwitchedOff)
+{
+	for (bool no_cursor : {false, true}) {
+		Game_args.ctl_no_cursor = no_cursor;
+		event_begin_game_input();
+		EXPECT_FALSE(mouse_cursor_autoshow());
+		EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+		event_end_game_input();
+		EXPECT_EQ(mouse_cursor_autoshow(), !no_cursor);
+	}
+	mouse_set_cursor_autoshow(true);
 }
 
 TEST_F(Input, MouseAndJoystickEventsAreDroppedWhenSwitchedOff)

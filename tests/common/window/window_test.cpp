@@ -113,6 +113,12 @@ TEST_F(WindowStack, CreationDeactivatesTheOldFrontAndActivatesTheNewOne)
 	EXPECT_EQ(window_get_first(), a);
 	EXPECT_EQ(b->older(), a);
 	EXPECT_EQ(a->newer(), b);
+
+	Log.clear();
+	window_select(a);
+	EXPECT_EQ((std::vector<std::string>{"b:deactivated", "a:activated"}), Log);
+	EXPECT_EQ(window_get_front(), a);
+	EXPECT_EQ(window_get_first(), b);
 }
 
 TEST_F(WindowStack, ModalFrontStopsInputAndUnhandledInputReachesTheStandardHandler)
