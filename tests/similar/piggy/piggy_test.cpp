@@ -9,6 +9,7 @@
 #include "tools/lib/pig_writer.h"
 #include "tools/lib/pog_writer.h"
 #include "tools/lib/sound_writer.h"
+#include "tools/sample_data/catalogue.h"
 
 #include <gtest/gtest.h>
 #include <physfs.h>
@@ -410,4 +411,47 @@ TEST_F(piggy_files, readers_refuse_truncated_and_mutated_files)
 			exercise(mutate(good), kind);
 	}
 	zvc::gr_rle_cache_flush();
+}
+
+// The sample set's archive and sound files hold the catalogue's bitmaps and sounds in its order.
+TEST_F(piggy_files, the_sample_archive_and_sound_files_follow_the_catalogue)
+{
+	namespace cat = zvsample::catalogue;
+	ASSERT_TRUE(PHYSFS_mount(zvtest::sample_dir().c_str(), nullptr, 1));
+	piggy_init_pigfile("groupa.pig");
+	ASSERT_EQ(Num_bitmap_files, cat::bitmap_count + 1);
+	for (std::size_t i = 0; i < cat::bitmap_count; ++i) {
+		const unsigned slot = unsigned(i) + 1;
+		SCOPED_TRACE(std::string(cat::bitmaps[i].name));
+		EXPECT_EQ(std::string_view(AllBitmapNames[slot].data()), cat::bitmaps[i].name);
+		EXPECT_EQ(piggy_lookup_bitmap(AllBitmapNames[slot].data()).index, slot);
+		page_in(slot);
+		const zvc::gr_bitmap &bm = GameBitmaps[slot];
+		EXPECT_EQ(bm.width, cat::bitmaps[i].width);
+		EXPECT_EQ(bm.height, cat::bitmaps[i].height);
+		EXPECT_NE(bm.pixels, bogus_bitmap.pixels);
+	}
+	for (const auto name : cat::cockpits)
+		EXPECT_TRUE(GameBitmaps[piggy_lookup_bitmap(std::string(name).c_str()).index].flags & zvc::BM_FLAG_RLE) << name;
+	EXPECT_TRUE(GameBitmaps[cat::bitmap_slot("grate01")].flags & zvc::BM_FLAG_TRANSPARENT);
+	EXPECT_FALSE(GameBitmaps[cat::bitmap_slot("metl01")].flags & zvc::BM_FLAG_TRANSPARENT);
+
+	std::size_t lengths[2][cat::sound_count] = {};
+	for (const int file : {0, 1}) {
+		piggy_close();
+		const char *const name = file ? "zorvane2.s22" : "zorvane2.s11";
+		auto f = zvc::PHYSFSX_open_read(name);
+		ASSERT_TRUE(f);
+		ASSERT_TRUE(zvc::PHYSFSX_seek(f.get(), 8));
+		ASSERT_EQ(piggy_read_sound_headers(f.get(), name), "");
+		ASSERT_EQ(Num_sound_files, cat::sound_count);
+		piggy_load_sound_data();
+		for (std::size_t i = 0; i < cat::sound_count; ++i) {
+			EXPECT_EQ(std::string_view(AllSoundNames[i].data()), cat::sounds[i]);
+			ASSERT_NE(GameSounds[i].data, nullptr);
+			lengths[file][i] = std::size_t(GameSounds[i].length);
+		}
+	}
+	for (std::size_t i = 0; i < cat::sound_count; ++i)
+		EXPECT_NEAR(double(lengths[1][i]), 2.0 * double(lengths[0][i]), 2.0) << cat::sounds[i];
 }
