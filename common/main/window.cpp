@@ -14,6 +14,8 @@ namespace zvc {
 
 namespace {
 
+constexpr const char *SOURCE_NAME = "common/main/window.cpp";   // the file named in the event log lines
+
 window *Front_window = nullptr;    // newest
 window *First_window = nullptr;    // oldest
 standard_event_handler_fn Standard_handler = nullptr;
@@ -54,7 +56,7 @@ window_event_result dispatch(window *wind, const window_event &event)
 
 void log_event(const window *wind, event_type type, unsigned line)
 {
-	console_printf(CON_DEBUG, "%s:%u: sending event %s to window of dimensions %dx%d", __FILE__, line,
+	console_printf(CON_DEBUG, "%s:%u: sending event %s to window of dimensions %dx%d", SOURCE_NAME, line,
 		event_name(type), wind->width(), wind->height());
 }
 
