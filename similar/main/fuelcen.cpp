@@ -101,6 +101,11 @@ bool robot_center_read(zvc::byte_reader &r, robot_center_record &rc, int version
 	return !r.short_read();
 }
 
+bool robot_center_read_compact(zvc::byte_reader &r, robot_center_record &rc)
+{
+	return robot_center_read(r, rc, 26);
+}
+
 void robot_center_write(zvc::byte_writer &w, const robot_center_record &rc, int version)
 {
 	w.u32(rc.robot_flags[0]);

@@ -20,11 +20,11 @@ constexpr std::size_t MAX_NUM_FUELCENS = 128;      // stations
 constexpr std::size_t MAX_ROBOT_CENTERS = 128;
 
 // Segment specials.
-constexpr std::uint8_t SEGMENT_IS_NOTHING = zvc::SEGMENT_IS_NOTHING;
+using zvc::SEGMENT_IS_NOTHING;
 constexpr std::uint8_t SEGMENT_IS_FUELCEN = 1;     // energy centre
 constexpr std::uint8_t SEGMENT_IS_REPAIRCEN = 2;
 constexpr std::uint8_t SEGMENT_IS_CONTROLCEN = 3;  // the reactor's segment
-constexpr std::uint8_t SEGMENT_IS_ROBOTMAKER = zvc::SEGMENT_IS_ROBOTMAKER;
+using zvc::SEGMENT_IS_ROBOTMAKER;
 constexpr std::uint8_t SEGMENT_IS_GOAL_BLUE = 5;   // capture-the-flag goals (no station)
 constexpr std::uint8_t SEGMENT_IS_GOAL_RED = 6;
 constexpr std::uint8_t MAX_CENTER_TYPES = 7;
@@ -72,6 +72,8 @@ constexpr std::size_t robot_center_record_bytes(int version)
 	return version > 26 ? ROBOT_CENTER_RECORD_BYTES : ROBOT_CENTER_V26_RECORD_BYTES;
 }
 bool robot_center_read(zvc::byte_reader &r, robot_center_record &rc, int version);
+// The 16-byte form alone (one robot-flag word; the second becomes 0).
+bool robot_center_read_compact(zvc::byte_reader &r, robot_center_record &rc);
 void robot_center_write(zvc::byte_writer &w, const robot_center_record &rc, int version);
 // File forms: the whole record or PHYSFSX_short_read / PHYSFSX_short_write.
 void robot_center_read(PHYSFS_File *fp, robot_center_record &rc, int version);
