@@ -62,6 +62,8 @@ struct gr_screen {
 	std::uint16_t height = 0;
 	gr_canvas canvas;
 	fixed32 aspect = 0;              // (width x aspect numerator) / (height x aspect denominator)
+	float font_scale_x = 1.0f;       // text scale set with the game fonts: widths, kerning
+	float font_scale_y = 1.0f;       // and line heights are multiplied by these
 	// The packed screen mode: width in the low 16 bits, height in the high 16 bits.
 	std::uint32_t mode() const { return std::uint32_t(width) | (std::uint32_t(height) << 16); }
 };
