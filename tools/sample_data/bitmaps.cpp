@@ -482,7 +482,7 @@ image water(unsigned frame)
 	img.each([&](int x, int y, float u, float v) {
 		const float a = fbm(u + phase * 0.25f, v + phase * 0.25f, 4, 4, 71);
 		const float caustic = std::pow(ridged(u - phase * 0.25f, v + a * 0.3f, 3, 3, 73), 6.f);
-		img.at(x, y) = mix(rgb{3, 12, 26} * (0.8f + 0.4f * a), rgb{30, 50, 60}, caustic * 0.8f);
+		img.at(x, y) = mix(rgb{3, 10, 28} * (0.75f + 0.5f * a), rgb{22, 40, 58}, caustic * 0.55f);
 	});
 	return img;
 }
@@ -491,28 +491,43 @@ image water(unsigned frame)
 image door(unsigned frame, rgb trim, bool keyed)
 {
 	image closed(64, 64);
-	closed.each([&](int x, int y, float u, float v) { closed.at(x, y) = brushed(u, v, steel * 1.05f, 91); });
+	closed.each([&](int x, int y, float u, float v) {
+		rgb c = brushed(u, v, steel * 1.05f, 91) * (1.05f - 0.25f * v);
+		// A band of chevrons across both halves, pointing at the seam.
+		if (y >= 25 && y <= 38) {
+			const int d = x < 32 ? x : 63 - x;
+			const bool stripe = ((d + (y - 25)) / 5) % 2 == 0;
+			c = (stripe ? trim : black) * (0.85f + 0.3f * fbm(u, v, 8, 3, 93));
+		}
+		closed.at(x, y) = c;
+	});
+	for (const int y : {24, 39})
+		groove_h(closed, y, 0, 63);
+	for (const int y : {8, 16, 47, 55}) {
+		groove_h(closed, y, 5, 26);
+		groove_h(closed, y, 37, 58);
+	}
 	bevel(closed, 0, 0, 31, 63, 2, 0.35f);
 	bevel(closed, 32, 0, 63, 63, 2, 0.35f);
-	for (int y = 0; y < 64; ++y)   // the trim along the meeting edges
-		for (int x = 27; x < 37; ++x)
-			if (x < 30 || x > 33)
-				closed.at(x, y) = trim * (0.8f + 0.3f * float((y / 4) % 2));
-	for (int y = 8; y < 56; y += 12) {
-		groove_h(closed, y, 4, 24);
-		groove_h(closed, y, 39, 59);
-	}
-	if (keyed)
+	for (int y = 0; y < 64; ++y)   // lit edges along the seam
+		for (const int x : {29, 34})
+			closed.at(x, y) = mix(closed.at(x, y), trim, 0.5f);
+	if (keyed) {
 		for (int y = 0; y < 64; ++y)
 			for (int x = 0; x < 64; ++x) {
 				const float dx = float(x) - 31.5f, dy = float(y) - 31.5f, d = std::sqrt(dx * dx + dy * dy);
-				if (d > 7 && d < 11)
-					closed.at(x, y) = mix(trim, white, 0.3f) * (1.2f - 0.02f * (dx + dy));
+				if (d < 12)
+					closed.at(x, y) = d > 8.5f ? mix(trim, white, 0.25f) * (1.15f - 0.03f * (dx + dy))
+						: dark_steel * 0.7f;
+				if (d < 5)
+					closed.at(x, y) = mix(trim, white, 0.6f - d * 0.08f);
 			}
-	else
-		for (int y = 28; y < 36; ++y)
-			for (int x = 29; x < 35; ++x)
-				closed.at(x, y) = mix(red, white, 0.35f);
+	} else {
+		for (const int cx : {8, 55})
+			for (int y = 3; y < 7; ++y)
+				for (int x = cx - 2; x < cx + 2; ++x)
+					closed.at(x, y) = mix(red, white, y == 3 ? 0.5f : 0.15f);
+	}
 	image img(64, 64);
 	const int gap = int(frame) * 8;   // each half moves gap pixels
 	for (int y = 0; y < 64; ++y)
