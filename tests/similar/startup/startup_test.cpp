@@ -85,6 +85,7 @@ public:
 			dup2(fds[1], 2);
 			close(fds[0]);
 			close(fds[1]);
+			alarm(300);     // a program that hangs is ended instead of holding the test for ever
 			if (chdir(dir_.c_str()) != 0) {
 				std::perror("chdir");
 				_exit(127);
