@@ -9,6 +9,7 @@
 #include "similar/main/multi.h"
 #include "similar/main/object.h"
 #include "similar/main/piggy.h"
+#include "similar/main/texmerge.h"
 #include "similar/main/wall.h"
 
 #include <algorithm>
@@ -521,11 +522,17 @@ const zvc::gr_bitmap *side_bitmap(const side &s)
 {
 	if (s.tmap_num < 0 || static_cast<std::size_t>(s.tmap_num) >= MAX_TEXTURES)
 		return nullptr;
-	const bitmap_index bi = Textures[static_cast<std::size_t>(s.tmap_num)];
-	if (bi.index >= MAX_BITMAP_FILES)
-		return nullptr;
-	PIGGY_PAGE_IN(bi);
-	const zvc::gr_bitmap *bm = &GameBitmaps[bi.index];
+	const zvc::gr_bitmap *bm;
+	if (s.tmap_num2 & zvc::OVERLAY_TEXTURE_MASK)
+		bm = &texmerge_get_cached_bitmap(static_cast<unsigned>(s.tmap_num), s.tmap_num2);
+	else
+	{
+		const bitmap_index bi = Textures[static_cast<std::size_t>(s.tmap_num)];
+		if (bi.index >= MAX_BITMAP_FILES)
+			return nullptr;
+		PIGGY_PAGE_IN(bi);
+		bm = &GameBitmaps[bi.index];
+	}
 	if (bm->flags & zvc::BM_FLAG_RLE)
 		bm = &zvc::gr_rle_cache_expand(*bm);
 	return bm;

@@ -285,6 +285,15 @@ bool object_light_colour(const object &obj, fixed32 i, light_rgb &out)
 
 void add_vector_divided_by(light_rgb &v, const light_rgb &light, fixed32 d)
 {
+	if (light.r == light.g && light.g == light.b)
+	{
+		// Uncoloured light, the usual case: one division serves all three channels.
+		const fixed32 q = fixed_div(light.r, d);
+		add_to(v.r, q);
+		add_to(v.g, q);
+		add_to(v.b, q);
+		return;
+	}
 	add_to(v.r, fixed_div(light.r, d));
 	add_to(v.g, fixed_div(light.g, d));
 	add_to(v.b, fixed_div(light.b, d));
