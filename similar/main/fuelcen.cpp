@@ -42,10 +42,10 @@ void fuelcen_create(segment &seg, unsigned segnum)
 	case SEGMENT_IS_ROBOTMAKER:
 		break;
 	default:
-		// The special comes from the level file: an unknown kind is dropped, not fatal.
+		// The special comes from the level file: an unknown kind makes no station (it is not fatal);
+		// the segment keeps its byte, which every station rule treats as no station.
 		zvc::console_printf(zvc::CON_WARNING, "Invalid station type %d in fuelcen.c (segment %u); ignoring.%s",
 			static_cast<int>(seg.special), segnum, Report_author);
-		seg.special = SEGMENT_IS_NOTHING;
 		return;
 	}
 	if (Station.count >= MAX_NUM_FUELCENS)

@@ -59,7 +59,7 @@ constexpr unsigned ROBOT_CENTER_LIVES = 3;
 // Clears every segment's special and the station and robot-maker counts (before a mine is read).
 void stations_clear_all();
 // Registers a segment whose special makes it a station (and a robot maker, kind 4). A special that
-// is no station kind is dropped with a report to the level's author.
+// is no station kind makes no station, with a report to the level's author.
 void robot_center_create(segment &seg, unsigned segnum);
 // The station part alone: kinds 1 to 4 take the next Station entry.
 void fuelcen_create(segment &seg, unsigned segnum);

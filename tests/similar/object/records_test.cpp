@@ -164,7 +164,8 @@ TEST_F(Stations, SpecialsBecomeStationsAndMakers)
 	EXPECT_EQ(RobotCenters[1].segnum, 4);
 	EXPECT_EQ(Segments[4].matcen_num, 1);
 	EXPECT_EQ(RobotCenters[1].fuelcen_num, Segments[4].value);
-	EXPECT_EQ(Segments[5].special, SEGMENT_IS_NOTHING);   // the unknown kind is dropped
+	for (unsigned i = 0; i < Station.count; ++i)
+		EXPECT_NE(Station[i].segnum, 5) << "the unknown kind makes no station";
 
 	robot_centers_init_for_level();
 	EXPECT_EQ(Station[1].flag, 3);
