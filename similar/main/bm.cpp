@@ -429,7 +429,7 @@ const char *bad_powerup(const powerup_type_info &pi)
 const char *bad_model(const polygon_model &pm)
 {
 	if (std::size_t(pm.first_texture) + pm.n_textures > MAX_OBJ_BITMAPS)
-		return "textures";
+		return "texture range";
 	return nullptr;
 }
 

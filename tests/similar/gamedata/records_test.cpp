@@ -1,0 +1,296 @@
+// Stored game data records decode field by field at their offsets; clip frame choice; colour sums.
+#include "similar/main/bm.h"
+#include "similar/main/polyobj.h"
+#include "similar/main/vclip.h"
+
+#include "common/include/valptridx.h"
+#include "common/raster/colour.h"
+#include "common/raster/gr.h"
+#include "common/raster/rle.h"
+#include "tools/lib/ham_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace ZV_NS;
+using zvtools::bytes;
+
+namespace {
+
+template <typename Record, typename Reader>
+Record decode(const bytes &b, std::size_t expected_size, Reader reader)
+{
+	EXPECT_EQ(b.size(), expected_size);
+	zvc::byte_reader r(b);
+	Record out{};
+	EXPECT_TRUE(reader(r, out));
+	EXPECT_EQ(r.remaining(), 0u);
+	return out;
+}
+
+TEST(gamedata_records, robot_fields_sit_at_their_stored_offsets)
+{
+	zvtools::ham_robot w;
+	w.model_num = 7;
+	for (int i = 0; i < 8; ++i) {
+		w.gun_points[std::size_t(i)] = {i * 3 + 1, i * 3 + 2, i * 3 + 3};
+		w.gun_submodels[std::size_t(i)] = std::uint8_t(40 + i);
+	}
+	w.exp1_vclip_num = 11, w.exp1_sound_num = 12, w.exp2_vclip_num = 13, w.exp2_sound_num = 14;
+	w.bytes116 = {50, 51, 52, 53, 54, 55, 56, 57};
+	w.score_value = 1234;
+	w.bytes126 = {60, 61};
+	w.fixed128 = {100, 101, 102, 103};
+	for (int a = 0; a < 6; ++a)
+		for (int d = 0; d < 5; ++d)
+			w.per_difficulty[std::size_t(a)][std::size_t(d)] = 1000 + a * 10 + d;
+	w.per_difficulty_bytes = {{{70, 71, 72, 73, 74}, {80, 81, 82, 83, 84}}};
+	for (int i = 0; i < 15; ++i)
+		w.bytes274[std::size_t(i)] = std::uint8_t(200 + i);
+	w.bytes292 = {90, 91, 92, 93};
+	for (int g = 0; g < 9; ++g)
+		for (int s = 0; s < 5; ++s)
+			w.anim_states[std::size_t(g)][std::size_t(s)] = {std::int16_t(g * 5 + s), std::int16_t(500 + g * 5 + s)};
+	bytes b;
+	zvtools::ham_put_robot(b, w);
+	// The byte at stored offset 275 is the attack type, 279 the boss kind.
+	ASSERT_EQ(b.size(), ROBOT_INFO_RECORD_BYTES);
+	EXPECT_EQ(b[275], 201);
+	EXPECT_EQ(b[279], 205);
+	const robot_info r = decode<robot_info>(b, ROBOT_INFO_RECORD_BYTES, robot_info_read);
+	EXPECT_EQ(r.model_num, 7);
+	EXPECT_EQ(r.gun_points[7], (zvc::vec3{22, 23, 24}));
+	EXPECT_EQ(r.gun_submodels[7], 47);
+	EXPECT_EQ(r.exp2_sound_num, 14);
+	EXPECT_EQ(r.weapon_type, 50);
+	EXPECT_EQ(r.weapon_type2, 51);
+	EXPECT_EQ(r.n_guns, 52);
+	EXPECT_EQ(r.kamikaze, 57);
+	EXPECT_EQ(r.score_value, 1234);
+	EXPECT_EQ(r.badass, 60);
+	EXPECT_EQ(r.energy_drain, 61);
+	EXPECT_EQ(r.lighting, 100);
+	EXPECT_EQ(r.drag, 103);
+	EXPECT_EQ(r.field_of_view[0], 1000);
+	EXPECT_EQ(r.firing_wait2[4], 1024);
+	EXPECT_EQ(r.circle_distance[4], 1054);
+	EXPECT_EQ(r.rapidfire_count[4], 74);
+	EXPECT_EQ(r.evade_speed[0], 80);
+	EXPECT_EQ(r.cloak_type, 200);
+	EXPECT_EQ(r.attack_type, 201);
+	EXPECT_EQ(r.boss_flag, 205);
+	EXPECT_EQ(r.deathroll_sound, 214);
+	EXPECT_EQ(r.glow, 90);
+	EXPECT_EQ(r.aim, 92);
+	EXPECT_EQ(r.anim_states[8][4].n_joints, 44);
+	EXPECT_EQ(r.anim_states[8][4].offset, 544);
+	EXPECT_EQ(r.always_0xabcd, 0xabcd);
+}
+
+TEST(gamedata_records, weapons_of_old_table_files_have_no_children_and_one_picture)
+{
+	zvtools::ham_weapon w;
+	w.render_type = 2;
+	w.model_num = 9;
+	w.weapon_vclip = 33;
+	w.bytes18 = {1, 2, 3, 4, 5, 6, 7, 8};
+	w.children = 5;
+	w.energy_usage = 0x1111;
+	w.fire_wait = 0x2222;
+	w.multi_damage_scale = 0x30000;
+	w.bitmap = 77;
+	w.strength = {1, 2, 3, 4, 5};
+	w.speed = {6, 7, 8, 9, 10};
+	w.damage_radius = 0x5555;
+	w.picture = 88;
+	w.hires_picture = 99;
+	for (const int version : {2, 3}) {
+		SCOPED_TRACE(version);
+		bytes b;
+		zvtools::ham_put_weapon(b, w, version);
+		const bool v3 = version >= 3;
+		const weapon_info r = decode<weapon_info>(b, v3 ? WEAPON_INFO_RECORD_BYTES : WEAPON_INFO_V2_RECORD_BYTES,
+			[version](zvc::byte_reader &rd, weapon_info &wi) { return weapon_info_read(rd, wi, version); });
+		EXPECT_EQ(r.model_num, 9);
+		EXPECT_EQ(r.weapon_vclip, 33);
+		EXPECT_EQ(r.homing_flag, 4);
+		EXPECT_EQ(r.afterburner_size, 8);
+		EXPECT_EQ(r.children, v3 ? 5 : 0xff);
+		EXPECT_EQ(r.energy_usage, 0x1111);
+		EXPECT_EQ(r.fire_wait, 0x2222);
+		EXPECT_EQ(r.multi_damage_scale, v3 ? 0x30000 : zvc::F1_0);
+		EXPECT_EQ(r.bitmap.index, 77);
+		EXPECT_EQ(r.speed[4], 10);
+		EXPECT_EQ(r.damage_radius, 0x5555);
+		EXPECT_EQ(r.picture.index, 88);
+		EXPECT_EQ(r.hires_picture.index, v3 ? 99 : 88);
+	}
+}
+
+TEST(gamedata_records, small_records_decode_and_short_ones_are_refused)
+{
+	zvtools::ham_eclip e;
+	e.vc.num_frames = 3;
+	e.vc.frames = {4, 5, 0xffff};   // beyond the bitmap table: the placeholder
+	e.vc.light_value = 0x7777;
+	e.time_left = 21, e.frame_count = 2, e.changing_wall_texture = 17, e.changing_object_texture = 4;
+	e.flags = 2, e.crit_clip = 3, e.dest_bm_num = 23, e.dest_vclip = 3, e.dest_eclip = 1, e.dest_size = 99;
+	e.sound_num = 42, e.segnum = 300, e.sidenum = 5;
+	bytes b;
+	zvtools::ham_put_eclip(b, e);
+	const effect_clip ec = decode<effect_clip>(b, ECLIP_RECORD_BYTES, effect_clip_read);
+	EXPECT_EQ(ec.vc.num_frames, 3);
+	EXPECT_EQ(ec.vc.frames[1].index, 5);
+	EXPECT_EQ(ec.vc.frames[2].index, 0);
+	EXPECT_EQ(ec.vc.light_value, 0x7777);
+	EXPECT_EQ(ec.frame_count, 2);
+	EXPECT_EQ(ec.changing_object_texture, 4);
+	EXPECT_EQ(ec.dest_size, 99);
+	EXPECT_EQ(ec.sound_num, 42);
+	EXPECT_EQ(ec.segnum, 300);
+	EXPECT_EQ(ec.sidenum, 5);
+
+	zvtools::ham_wclip w;
+	w.play_time = 0x10000, w.num_frames = 5, w.frames[4] = 31, w.open_sound = 66, w.close_sound = 67, w.flags = 8;
+	std::memcpy(w.filename.data(), "door01.bbm", 10);
+	b.clear();
+	zvtools::ham_put_wclip(b, w);
+	const wclip wc = decode<wclip>(b, WCLIP_RECORD_BYTES, wclip_read);
+	EXPECT_EQ(wc.frames[4], 31);
+	EXPECT_EQ(wc.close_sound, 67);
+	EXPECT_EQ(wc.flags, 8);
+	EXPECT_STREQ(wc.filename.data(), "door01.bbm");
+
+	zvtools::ham_tmap_info t{.flags = 3, .lighting = 5, .damage = 6, .eclip_num = 7, .destroyed = 8, .slide_u = 9,
+		.slide_v = -10};
+	b.clear();
+	zvtools::ham_put_tmap_info(b, t);
+	const tmap_info ti = decode<tmap_info>(b, TMAP_INFO_RECORD_BYTES, tmap_info_read);
+	EXPECT_EQ(ti.flags, 3);
+	EXPECT_EQ(ti.damage, 6);
+	EXPECT_EQ(ti.destroyed, 8);
+	EXPECT_EQ(ti.slide_v, -10);
+
+	zvtools::ham_reactor rc;
+	rc.model_num = 4, rc.n_guns = 2, rc.gun_dirs[7] = {1, 2, 3};
+	b.clear();
+	zvtools::ham_put_reactor(b, rc);
+	EXPECT_EQ(decode<reactor>(b, REACTOR_RECORD_BYTES, reactor_read).gun_dirs[7], (zvc::vec3{1, 2, 3}));
+
+	zvtools::ham_player_ship ps;
+	ps.values = {3, 0, 1, 2, 3, 4, 5, 6, 7};
+	ps.gun_points[7] = {8, 9, 10};
+	b.clear();
+	zvtools::ham_put_player_ship(b, ps);
+	const player_ship s = decode<player_ship>(b, PLAYER_SHIP_RECORD_BYTES, player_ship_read);
+	EXPECT_EQ(s.max_rotthrust, 7);
+	EXPECT_EQ(s.gun_points[7], (zvc::vec3{8, 9, 10}));
+
+	// One byte short: refused, nothing past the end read.
+	b.pop_back();
+	zvc::byte_reader r(b);
+	player_ship out;
+	EXPECT_FALSE(player_ship_read(r, out));
+	EXPECT_TRUE(r.short_read());
+}
+
+TEST(gamedata_records, model_headers_refuse_too_many_submodels_and_missing_data)
+{
+	zvtools::ham_model m;
+	m.n_models = 10;
+	m.data = {1, 2, 3, 0};
+	m.first_texture = 300;
+	m.n_textures = 3;
+	bytes b;
+	zvtools::ham_put_model_header(b, m);
+	ASSERT_EQ(b.size(), POLYGON_MODEL_RECORD_BYTES);
+	b.insert(b.end(), m.data.begin(), m.data.end());
+	polygon_model pm;
+	zvc::byte_reader r(b);
+	ASSERT_TRUE(polyobj_read_header(r, pm));
+	EXPECT_EQ(pm.first_texture, 300);
+	EXPECT_EQ(pm.n_textures, 3);
+	ASSERT_TRUE(polyobj_read_model_data(r, pm));
+	EXPECT_EQ(pm.model_data[2], 3);
+	// Data that the file doesn't hold.
+	const bytes shorter(b.begin(), b.end() - 1);
+	zvc::byte_reader cut(shorter);
+	ASSERT_TRUE(polyobj_read_header(cut, pm));
+	EXPECT_FALSE(polyobj_read_model_data(cut, pm));
+	m.n_models = 11;
+	b.clear();
+	zvtools::ham_put_model_header(b, m);
+	zvc::byte_reader eleven(b);
+	EXPECT_THROW(polyobj_read_header(eleven, pm), zvc::partial_range_error);
+}
+
+TEST(vclip, frame_follows_the_time_left)
+{
+	vclip vc;
+	vc.num_frames = 5;
+	vc.play_time = zvc::i2f(1);
+	const struct {
+		zvc::fixed32 time_left;
+		int frame;
+	} cases[] = {
+		{zvc::i2f(1), 0},            // just started: the first frame
+		{zvc::F0_5, 2},
+		{1, 4},                      // nearly over: the last frame
+		{0, 4},
+		{-zvc::F0_5, 4},             // a negative time is held at the last frame
+		{zvc::i2f(2), -1},           // more time left than the clip lasts: nothing drawn
+	};
+	for (const auto &c : cases)
+		EXPECT_EQ(vclip_frame_for_time(vc, c.time_left), c.frame) << c.time_left;
+	// A clip without play time shows its first frame; one without frames shows nothing.
+	vc.play_time = 0;
+	EXPECT_EQ(vclip_frame_for_time(vc, zvc::F0_5), 0);
+	vc.num_frames = 0;
+	vc.play_time = zvc::i2f(1);
+	EXPECT_EQ(vclip_frame_for_time(vc, zvc::F0_5), -1);
+}
+
+TEST(vclip, tumbling_weapons_start_at_their_own_point_and_half_run_backwards)
+{
+	vclip vc;
+	vc.num_frames = 4;
+	vc.play_time = zvc::i2f(1);
+	// A plain weapon: the remaining life modulo the play time.
+	EXPECT_EQ(vclip_weapon_time(vc, 0, 5, zvc::i2f(3) + 100), 100);
+	// Object 1: advanced by 1/16 of the clip, then run backwards (bit 0 of 1 ^ 0).
+	EXPECT_EQ(vclip_weapon_time(vc, 16, 1, 100), zvc::i2f(1) - (100 + 0x1000));
+	// Object 3: 3/16 ahead, forwards (3 ^ 1 = 2).
+	EXPECT_EQ(vclip_weapon_time(vc, 38, 3, 100), 100 + 0x3000);
+	// Object 7 with 15/16 left: 7/16 ahead wraps past the end.
+	EXPECT_EQ(vclip_weapon_time(vc, 51, 7, 0xf000), 0xf000 + 0x7000 - zvc::i2f(1));
+	vc.play_time = 0;
+	EXPECT_EQ(vclip_weapon_time(vc, 16, 1, 100), 0);
+}
+
+TEST(gamedata, colour_sums_skip_transparent_and_grey_pixels_in_plain_and_rle_bitmaps)
+{
+	zvc::gr_game_palette = {};
+	zvc::gr_game_palette[1] = {10, 0, 0};
+	zvc::gr_game_palette[2] = {0, 20, 5};
+	zvc::gr_game_palette[3] = {30, 30, 30};   // grey: not counted
+	// Row 0: 32 of colour 1, 32 transparent; row 1: 30 of colour 2, 2 grey, 32 of colour 1.
+	zvc::gr_bitmap_ptr bm = zvc::gr_bitmap_create(64, 2);
+	std::memset(bm->pixels, 1, 32);
+	std::memset(bm->pixels + 32, 255, 32);
+	std::memset(bm->pixels + 64, 2, 30);
+	std::memset(bm->pixels + 94, 3, 2);
+	std::memset(bm->pixels + 96, 1, 32);
+	bitmap_colour_sums(*bm);
+	EXPECT_EQ(bm->data_words[0], 640u);
+	EXPECT_EQ(bm->data_words[1], 600u);
+	EXPECT_EQ(bm->data_words[2], 150u);
+	ASSERT_EQ(zvc::gr_rle_compress_bitmap(*bm), 1);
+	bm->data_words[0] = bm->data_words[1] = bm->data_words[2] = 0;
+	bitmap_colour_sums(*bm);
+	EXPECT_EQ(bm->data_words[0], 640u);
+	EXPECT_EQ(bm->data_words[1], 600u);
+	EXPECT_EQ(bm->data_words[2], 150u);
+}
+
+}
