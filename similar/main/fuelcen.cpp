@@ -2,7 +2,9 @@
 
 #include "common/main/console.h"
 #include "common/misc/physfsx.h"
+#include "similar/main/gameseg.h"
 #include "similar/main/laser.h"
+#include "similar/main/object.h"
 
 namespace ZV_NS {
 
@@ -230,6 +232,35 @@ void robot_centers_disable()
 			Station[i].enabled = 0;
 			Station[i].timer = 0;
 		}
+}
+
+void robot_center_trigger(segment &seg, unsigned segnum)
+{
+	if (seg.special != SEGMENT_IS_ROBOTMAKER || seg.value >= Station.count)
+		return;
+	station_record &s = Station[seg.value];
+	if (s.enabled || !s.lives)
+		return;
+	const fixed32 difficulty = static_cast<fixed32>(Difficulty_level);
+	if (Difficulty_level < 4)
+		--s.lives;
+	s.enabled = 1;
+	s.capacity = robot_center_capacity();
+	s.timer = 1000 * zvc::F1_0;
+	s.disable_time = 30 * zvc::F1_0 - 2 * zvc::F1_0 * difficulty;
+	if (seg.verts[0] >= Vertices.count)
+		return;
+	const vec3 centre = segment_center_point(seg);
+	const vec3 &corner = Vertices[seg.verts[0]];
+	const vec3 pos{static_cast<fixed32>((static_cast<std::int64_t>(centre.x) + corner.x) / 2),
+		static_cast<fixed32>((static_cast<std::int64_t>(centre.y) + corner.y) / 2),
+		static_cast<fixed32>((static_cast<std::int64_t>(centre.z) + corner.z) / 2)};
+	const auto light = object_create(OBJ_LIGHT, 0, vmsegptridx(segnum), pos, nullptr, 0, CT_LIGHT, MT_NONE, RT_NONE);
+	if (!light)
+		return;
+	object &o = *light.get_pointer();
+	o.ctype.light_info.intensity = 8 * zvc::F1_0;
+	o.lifeleft = (15 - difficulty) * 2 * zvc::F1_0;
 }
 
 }

@@ -96,5 +96,11 @@ void fuelcen_write(PHYSFS_File *fp, const station_record &s);
 void robot_centers_init_for_level();
 // Every robot maker off (enabled 0, timer 0).
 void robot_centers_disable();
+// A trigger switches the segment's robot maker on, unless it already runs or has no lives left: a life
+// is used (below difficulty 4), it may make (difficulty + 3) robots, the first at once, and switches
+// itself off after 30.0 - 2.0 x difficulty seconds; a light object (intensity 8.0, life
+// (15 - difficulty) x 2.0 s) shines half-way between the segment's centre and its vertex 0. A segment
+// that is no robot maker does nothing.
+void robot_center_trigger(segment &seg, unsigned segnum);
 
 }

@@ -171,6 +171,28 @@ TEST_F(Stations, SpecialsBecomeStationsAndMakers)
 	EXPECT_EQ(Station[1].flag, 3);
 	EXPECT_EQ(Station[1].enabled, 0);
 
+	// Triggering: once per life, never while it runs, nothing for another kind of segment.
+	init_object_table();
+	robot_center_trigger(Segments[1], 1);
+	EXPECT_EQ(Station[1].enabled, 1);
+	EXPECT_EQ(Station[1].lives, ROBOT_CENTER_LIVES - 1);
+	EXPECT_EQ(Station[1].timer, i2f(1000));
+	EXPECT_EQ(Station[1].disable_time, i2f(26));
+	const auto light = first_object_of_type(OBJ_LIGHT);
+	ASSERT_TRUE(light);
+	EXPECT_EQ(light.get_pointer()->ctype.light_info.intensity, i2f(8));
+	EXPECT_EQ(light.get_pointer()->lifeleft, i2f(26));
+	EXPECT_EQ(light.get_pointer()->segnum, 1);
+	robot_center_trigger(Segments[1], 1);
+	EXPECT_EQ(Station[1].lives, ROBOT_CENTER_LIVES - 1);
+	Station[1].enabled = 0;
+	Station[1].lives = 0;
+	robot_center_trigger(Segments[1], 1);
+	EXPECT_EQ(Station[1].enabled, 0);
+	robot_center_trigger(Segments[0], 0);
+	EXPECT_EQ(Station[0].timer, -1);
+	init_object_table();
+
 	// A maker record that names no robot maker is disabled in place.
 	RobotCenters[0].robot_flags = {7, 0};
 	RobotCenters[1].robot_flags = {7, 0};
