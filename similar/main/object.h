@@ -352,7 +352,7 @@ ZV_VALPTRIDX_TYPES(obj, object, MAX_OBJECTS);
 inline constexpr obj_handles::factory vmobjptridx{Objects.items.data()};
 inline constexpr obj_handles::cfactory vcobjptridx{Objects.items.data()};
 
-// The highest slot + 1 that loops over objects run to.
+// The highest slot in use (count - 1): loops over objects run from 0 up to it.
 inline unsigned highest_object_index() { return Objects.count ? Objects.count - 1u : 0u; }
 
 // The control-block variants, checked against the object's kind: null when the object holds another.
