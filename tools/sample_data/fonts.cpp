@@ -1,11 +1,251 @@
+// The five game fonts, each in a low-resolution (320x200) and a high-resolution (640x480) file, into both
+// main archives. Glyphs come from a TrueType face rendered at build time; without the TrueType library
+// simple built-in glyphs stand in, so the set is always complete. The menu fonts are colour fonts shaded
+// with ramps of the sample palette and kerned; the small HUD font is monochrome.
 #include "tools/sample_data/sample_data.h"
+#include "common/raster/font.h"
+#include "common/raster/gr.h"
+#include "tools/lib/font_writer.h"
+#include "tools/lib/palette_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#ifdef ZV_HAVE_SDL_TTF
+#include <SDL/SDL_ttf.h>
+#endif
 
 namespace zvsample {
 
+namespace {
+
+constexpr std::uint8_t FIRST_CHAR = 32;
+constexpr std::uint8_t LAST_CHAR = 255;
+constexpr std::uint8_t FIXED_ONE_CHAR = 132;   // a '1' as wide as the other digits (gauge counts)
+constexpr int KERN_PROBE_SCALE = 8;           // kerning measured at this multiple of the size, then scaled
+constexpr unsigned COLOUR_INK_MIN = 80;       // coverage (0..255) from which a colour pixel is drawn
+constexpr unsigned MONO_INK_MIN = 110;        // and a monochrome one
+
+struct game_font_style {
+	const char *file;
+	const char *face;            // TrueType file under the system's font folder
+	int point_size;
+	bool colour;                 // colour font (shaded with a ramp) and kerned; else monochrome
+	unsigned ramp;               // first index of the sample palette ramp
+	int nominal_width;           // the font's width field: 8 per 320 pixels of screen
+};
+
+constexpr const char *FACE_DIR = "/usr/share/fonts/truetype/dejavu/";
+
+constexpr game_font_style Game_font_styles[] = {
+	{"font1-1.fnt", "DejaVuSans-Bold.ttf", 10, true, zvtools::SAMPLE_LIGHTS, 8},
+	{"font2-1.fnt", "DejaVuSans-Bold.ttf", 7, true, zvtools::SAMPLE_GREENS, 8},
+	{"font2-2.fnt", "DejaVuSans-Bold.ttf", 7, true, zvtools::SAMPLE_LIGHTS, 8},
+	{"font2-3.fnt", "DejaVuSans.ttf", 7, true, zvtools::SAMPLE_BLUES, 8},
+	{"font3-1.fnt", "DejaVuSans.ttf", 6, false, 0, 8},
+	{"font1-1h.fnt", "DejaVuSans-Bold.ttf", 20, true, zvtools::SAMPLE_LIGHTS, 16},
+	{"font2-1h.fnt", "DejaVuSans-Bold.ttf", 14, true, zvtools::SAMPLE_GREENS, 16},
+	{"font2-2h.fnt", "DejaVuSans-Bold.ttf", 14, true, zvtools::SAMPLE_LIGHTS, 16},
+	{"font2-3h.fnt", "DejaVuSans.ttf", 13, true, zvtools::SAMPLE_BLUES, 16},
+	{"font3-1h.fnt", "DejaVuSans.ttf", 11, false, 0, 16},
+};
+
+// Coverage (0..255) of a glyph cell in a font cell of the given height.
+struct coverage_glyph {
+	int width = 0;
+	std::vector<std::uint8_t> cover;   // height rows of width
+};
+
+zvtools::font_spec empty_spec(const game_font_style &style, int height, int baseline)
+{
+	zvtools::font_spec spec;
+	spec.width = style.nominal_width;
+	spec.height = height;
+	spec.baseline = baseline;
+	spec.flags = zvc::FT_PROPORTIONAL | (style.colour ? zvc::FT_COLOR | zvc::FT_KERNED : 0);
+	spec.first = FIRST_CHAR;
+	spec.last = LAST_CHAR;
+	spec.palette = zvtools::sample_palette(0);
+	return spec;
+}
+
+// Coverage to pixels: colour fonts bright at the top, darker toward the bottom, edges darker still.
+zvtools::font_glyph shade(const game_font_style &style, const coverage_glyph &g, int height)
+{
+	zvtools::font_glyph out;
+	out.width = g.width;
+	out.pixels.resize(g.cover.size());
+	for (int y = 0; y < height; ++y)
+		for (int x = 0; x < g.width; ++x) {
+			const std::size_t i = std::size_t(y) * std::size_t(g.width) + std::size_t(x);
+			const unsigned c = g.cover[i];
+			if (!style.colour) {
+				out.pixels[i] = c >= MONO_INK_MIN ? 1 : 0;
+				continue;
+			}
+			if (c < COLOUR_INK_MIN) {
+				out.pixels[i] = zvc::TRANSPARENT_COLOUR;
+				continue;
+			}
+			const int level = 31 - (y * 18) / std::max(height, 1);
+			const int shaded = std::max(3, level * int(c) / 255);
+			out.pixels[i] = std::uint8_t(style.ramp + unsigned(std::min(shaded, 31)));
+		}
+	return out;
+}
+
+// The built-in stand-in: a box per character with the character's bits inside it.
+zvtools::font_spec builtin_font(const game_font_style &style)
+{
+	const int unit = style.nominal_width / 8;
+	const int height = 7 * unit + (style.colour ? 2 * unit : 0);
+	zvtools::font_spec spec = empty_spec(style, height, height - 2 * unit);
+	for (unsigned c = FIRST_CHAR; c <= LAST_CHAR; ++c) {
+		coverage_glyph g;
+		g.width = c == ' ' ? 3 * unit : 6 * unit;
+		g.cover.assign(std::size_t(g.width) * std::size_t(height), 0);
+		if (c != ' ')
+			for (int y = unit; y < 6 * unit; ++y)
+				for (int x = 0; x < 5 * unit; ++x) {
+					const bool edge = y == unit || y == 6 * unit - 1 || x == 0 || x == 5 * unit - 1;
+					const int bit = ((y - unit) / unit) * 3 + (x / unit) % 3;
+					if (edge || ((c >> (bit % 8)) & 1))
+						g.cover[std::size_t(y) * std::size_t(g.width) + std::size_t(x)] = 255;
+				}
+		spec.glyphs.push_back(shade(style, g, height));
+	}
+	return spec;
+}
+
+#ifdef ZV_HAVE_SDL_TTF
+
+// The Unicode character drawn for a font byte; 0 for none.
+unsigned face_char(unsigned c)
+{
+	if (c < 127 || c >= 160)
+		return c;
+	return c == FIXED_ONE_CHAR ? '1' : 0;
+}
+
+coverage_glyph render_glyph(TTF_Font *face, unsigned c, int ascent, int height, int space_width)
+{
+	coverage_glyph g;
+	const unsigned u = face_char(c);
+	int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+	if (!u || !TTF_GlyphIsProvided(face, Uint16(u)) ||
+		TTF_GlyphMetrics(face, Uint16(u), &minx, &maxx, &miny, &maxy, &advance) != 0) {
+		g.width = space_width;
+		g.cover.assign(std::size_t(g.width) * std::size_t(height), 0);
+		return g;
+	}
+	int w = std::max(advance, maxx);
+	int shift = 0;
+	if (c == FIXED_ONE_CHAR) {
+		int zero_advance = advance;
+		TTF_GlyphMetrics(face, '0', nullptr, nullptr, nullptr, nullptr, &zero_advance);
+		shift = std::max(0, (zero_advance - advance) / 2);
+		w = std::max(w, zero_advance);
+	}
+	g.width = std::max(w, 1);
+	g.cover.assign(std::size_t(g.width) * std::size_t(height), 0);
+	if (u == ' ')
+		return g;
+	const SDL_Color white = {255, 255, 255, 0}, black = {0, 0, 0, 0};
+	SDL_Surface *s = TTF_RenderGlyph_Shaded(face, Uint16(u), white, black);
+	if (!s)
+		return g;
+	const int top = ascent - maxy;
+	const int left = std::max(minx, 0) + shift;
+	SDL_LockSurface(s);
+	for (int y = 0; y < s->h; ++y)
+		for (int x = 0; x < s->w; ++x) {
+			const int gx = left + x, gy = top + y;
+			if (gx < 0 || gx >= g.width || gy < 0 || gy >= height)
+				continue;
+			const std::uint8_t v = static_cast<const std::uint8_t *>(s->pixels)[y * s->pitch + x];
+			g.cover[std::size_t(gy) * std::size_t(g.width) + std::size_t(gx)] = v;
+		}
+	SDL_UnlockSurface(s);
+	SDL_FreeSurface(s);
+	return g;
+}
+
+// Kerning pairs of the printable characters, measured on a larger rendering of the face.
+std::vector<zvtools::font_kern> measure_kerning(const std::string &path, const game_font_style &style,
+	const std::vector<zvtools::font_glyph> &glyphs)
+{
+	std::vector<zvtools::font_kern> pairs;
+	TTF_Font *big = TTF_OpenFont(path.c_str(), style.point_size * KERN_PROBE_SCALE);
+	if (!big)
+		return pairs;
+	for (unsigned a = 33; a < 127; ++a)
+		for (unsigned b = 33; b < 127; ++b) {
+			const int ia = TTF_GlyphIsProvided(big, Uint16(a)), ib = TTF_GlyphIsProvided(big, Uint16(b));
+			if (!ia || !ib)
+				continue;
+			const int k = TTF_GetFontKerningSize(big, ia, ib);
+			const int px = int(std::lround(double(k) / KERN_PROBE_SCALE));
+			if (!px)
+				continue;
+			const int width = glyphs[a - FIRST_CHAR].width + px;
+			if (width >= 0 && width < 255)
+				pairs.push_back({std::uint8_t(a), std::uint8_t(b), std::uint8_t(width)});
+		}
+	TTF_CloseFont(big);
+	return pairs;
+}
+
+bool rendered_font(const game_font_style &style, zvtools::font_spec &spec)
+{
+	const std::string path = std::string(FACE_DIR) + style.face;
+	TTF_Font *face = TTF_OpenFont(path.c_str(), style.point_size);
+	if (!face)
+		return false;
+	const int ascent = TTF_FontAscent(face);
+	const int height = ascent - TTF_FontDescent(face);
+	int space = 0;
+	TTF_GlyphMetrics(face, ' ', nullptr, nullptr, nullptr, nullptr, &space);
+	spec = empty_spec(style, height, ascent - 1);
+	for (unsigned c = FIRST_CHAR; c <= LAST_CHAR; ++c)
+		spec.glyphs.push_back(shade(style, render_glyph(face, c, ascent, height, std::max(space, 1)), height));
+	TTF_CloseFont(face);
+	if (style.colour)
+		spec.kerning = measure_kerning(path, style, spec.glyphs);
+	return true;
+}
+
+#endif
+
+zvtools::font_spec make_font(const game_font_style &style, bool have_faces)
+{
+	zvtools::font_spec spec;
+#ifdef ZV_HAVE_SDL_TTF
+	if (have_faces && rendered_font(style, spec))
+		return spec;
+#endif
+	(void)have_faces;
+	return builtin_font(style);
+}
+
+}
+
 void sample_fonts(sample_set &set)
 {
-	// TODO(unbuilt): the fonts of the sample data set.
-	(void)set;
+	bool have_faces = false;
+#ifdef ZV_HAVE_SDL_TTF
+	have_faces = TTF_Init() == 0;
+#endif
+	for (const auto &style : Game_font_styles) {
+		const zvtools::bytes file = zvtools::font_file(make_font(style, have_faces));
+		set.hog2.add(style.file, file);
+		set.hog1.add(style.file, file);
+	}
+#ifdef ZV_HAVE_SDL_TTF
+	if (have_faces)
+		TTF_Quit();
+#endif
 }
 
 }

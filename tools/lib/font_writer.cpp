@@ -1,0 +1,111 @@
+#include "tools/lib/font_writer.h"
+
+namespace zvtools {
+
+namespace {
+
+constexpr std::int32_t BLOCK_BASE = 28;   // offsets count from file offset 8: the block starts at 28
+
+void put16(bytes &out, int v)
+{
+	out.push_back(std::uint8_t(v));
+	out.push_back(std::uint8_t(unsigned(v) >> 8));
+}
+
+void put32(bytes &out, std::int64_t v)
+{
+	for (int i = 0; i < 4; ++i)
+		out.push_back(std::uint8_t(std::uint64_t(v) >> (8 * i)));
+}
+
+bool colour(const font_spec &s) { return s.flags & zvc::FT_COLOR; }
+
+int glyph_width(const font_spec &s, const font_glyph &g)
+{
+	return (s.flags & zvc::FT_PROPORTIONAL) ? g.width : s.width;
+}
+
+std::size_t row_bytes(const font_spec &s, int w)
+{
+	return colour(s) ? std::size_t(w) : (std::size_t(w) + 7) / 8;
+}
+
+void put_glyph(const font_spec &s, const font_glyph &g, bytes &out)
+{
+	const int w = glyph_width(s, g);
+	for (int y = 0; y < s.height; ++y) {
+		auto pixel = [&](int x) -> std::uint8_t {
+			const std::size_t i = std::size_t(y) * std::size_t(g.width) + std::size_t(x);
+			return x < g.width && i < g.pixels.size() ? g.pixels[i] : (colour(s) ? 255 : 0);
+		};
+		if (colour(s))
+			for (int x = 0; x < w; ++x)
+				out.push_back(pixel(x));
+		else
+			for (std::size_t b = 0; b < row_bytes(s, w); ++b) {
+				std::uint8_t v = 0;
+				for (int bit = 0; bit < 8; ++bit) {
+					const int x = int(b * 8) + bit;
+					if (x < w && pixel(x))
+						v |= std::uint8_t(0x80 >> bit);
+				}
+				out.push_back(v);
+			}
+	}
+}
+
+}
+
+font_layout font_file_layout(const font_spec &spec)
+{
+	font_layout l;
+	std::size_t glyphs = 0;
+	for (const auto &g : spec.glyphs)
+		glyphs += row_bytes(spec, glyph_width(spec, g)) * std::size_t(spec.height);
+	l.widths = glyphs;
+	l.kerning = l.widths + ((spec.flags & zvc::FT_PROPORTIONAL) ? 2 * spec.glyphs.size() : 0);
+	l.end = l.kerning + ((spec.flags & zvc::FT_KERNED) ? 3 * spec.kerning.size() + 3 : 0);
+	return l;
+}
+
+bytes font_file(const font_spec &spec)
+{
+	const font_layout l = font_file_layout(spec);
+	bytes block;
+	block.reserve(l.end);
+	for (const auto &g : spec.glyphs)
+		put_glyph(spec, g, block);
+	if (spec.flags & zvc::FT_PROPORTIONAL)
+		for (const auto &g : spec.glyphs)
+			put16(block, g.width);
+	if (spec.flags & zvc::FT_KERNED) {
+		for (const auto &k : spec.kerning) {
+			block.push_back(std::uint8_t(k.first - spec.first));
+			block.push_back(std::uint8_t(k.second - spec.first));
+			block.push_back(k.width);
+		}
+		block.insert(block.end(), {255, 255, 255});
+	}
+
+	bytes out = {'Q', 'V', 'F', 'N'};
+	put32(out, std::int64_t(block.size()) + BLOCK_BASE);
+	put16(out, spec.width);
+	put16(out, spec.height);
+	put16(out, spec.flags);
+	put16(out, spec.baseline);
+	out.push_back(spec.first);
+	out.push_back(spec.last);
+	put16(out, int(row_bytes(spec, spec.width)));
+	put32(out, BLOCK_BASE);                                  // glyph data
+	put32(out, 0);                                           // unused
+	put32(out, BLOCK_BASE + std::int64_t(l.widths));
+	put32(out, BLOCK_BASE + std::int64_t(l.kerning));
+	out.insert(out.end(), block.begin(), block.end());
+	if (colour(spec)) {
+		const std::uint8_t *p = zvc::gr_palette_bytes(spec.palette);
+		out.insert(out.end(), p, p + 768);
+	}
+	return out;
+}
+
+}
