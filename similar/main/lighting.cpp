@@ -102,7 +102,7 @@ fixed32 object_light_intensity(object &obj, unsigned objnum)
 	{
 	case OBJ_FIREBALL:
 	{
-		const int clip = obj.rtype.vclip_info.vclip_num;
+		const int clip = obj.id;   // an explosion's id is its clip (255 for a hidden one)
 		constexpr int max_clip = ZV_GAME == 1 ? 69 : 109;
 		if (clip < 0 || clip > max_clip)
 			return 0;

@@ -2,6 +2,7 @@
 
 #include "common/arch/sdl/timer.h"
 #include "common/include/valptridx.h"
+#include "similar/main/bm.h"
 #include "similar/main/game.h"
 #include "similar/main/gamemine.h"
 #include "similar/main/gameseg.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace ZV_NS {
@@ -151,41 +153,94 @@ TEST_F(Lighting, MuzzleFlashesFadeByTheirFullAge)
 	}
 }
 
-TEST_F(Lighting, ShipGlowFollowsThrustAndDrag)
+TEST_F(Lighting, EachKindOfObjectLightsByItsRule)
 {
-	// The ship's glow against a light object of the expected intensity at the same place.
-	const std::uint32_t v = vertex(0, 0);
+	// Each object's light at a vertex, against a light object of the expected intensity at the same
+	// place (0: no light at all).
+	const bool zv2 = ZV_GAME >= 2;
+	Vclip[3].light_value = 2 * F1_0;
+	Vclip[3].play_time = 2 * F1_0;
+	Robot_info[2].lightcast = 3;
+	Robot_info[3].lightcast = 0xFE;   // -2
+	Weapon_info[5].light = 3 * F1_0 / 2;
+	Powerup_info[4].light = F1_0;
+	const auto ship = [](fixed32 drag, fixed32 thrust) {
+		return [=](object &o) {
+			o.type = OBJ_PLAYER;
+			o.movement_type = MT_PHYSICS;
+			o.mtype.phys_info.mass = F1_0;
+			o.mtype.phys_info.drag = drag;
+			o.mtype.phys_info.thrust = {thrust, 0, 0};
+		};
+	};
 	struct row
 	{
-		fixed32 drag;
+		const char *what;
+		std::function<void(object &)> setup;
 		fixed32 expected;
+		fixed32 own_segment_only = -1;   // >= 0: the vertex light expected (the own-segment rule)
 	};
 	const row rows[] = {
-		{F1_0 / 2, i2f(25) + F1_0 / 2},   // k = 1.0: thrust 100.0 / 4
-		{F1_0, 2 * F1_0 + F1_0 / 2},      // no divisor: the resting glow
-		{3 * F1_0 / 2, 2 * F1_0 + F1_0 / 2},
+		{"explosion fading out", [](object &o) { o.type = OBJ_FIREBALL; o.id = 3; o.lifeleft = F1_0; }, F1_0},
+		{"explosion at full light", [](object &o) { o.type = OBJ_FIREBALL; o.id = 3; o.lifeleft = 5 * F1_0; }, 2 * F1_0},
+		{"explosion without a clip", [](object &o) { o.type = OBJ_FIREBALL; o.id = 200; o.lifeleft = F1_0; }, 0},
+		{"robot", [](object &o) { o.type = OBJ_ROBOT; o.id = 2; }, 3 * F1_0},
+		{"robot casting darkness", [](object &o) { o.type = OBJ_ROBOT; o.id = 3; }, 0},
+		{"weapon", [](object &o) { o.type = OBJ_WEAPON; o.id = 5; }, 3 * F1_0 / 2},
+		{"powerup", [](object &o) { o.type = OBJ_POWERUP; o.id = 4; }, F1_0},
+		{"debris", [](object &o) { o.type = OBJ_DEBRIS; }, F1_0 / 4},
+		{"hostage", [](object &o) { o.type = OBJ_HOSTAGE; }, 0},
+		// A marker lights only its own segment: 2.0 over no less than 4.0 near its corners.
+		{"marker", [](object &o) { o.type = OBJ_MARKER; o.lifeleft = i2f(1000) + F1_0 / 4; }, zv2 ? 2 * F1_0 : 0, zv2 ? F1_0 / 2 : 0},
+		{"ship with thrust", ship(F1_0 / 2, i2f(100)), i2f(25) + F1_0 / 2},   // k = 1.0: thrust 100.0 / 4
+		{"ship with drag 1.0", ship(F1_0, i2f(100)), 2 * F1_0 + F1_0 / 2},   // no divisor: the resting glow
+		{"ship with drag above 1.0", ship(3 * F1_0 / 2, i2f(100)), 2 * F1_0 + F1_0 / 2},
+		{"ship carrying orbs in a hoard game", [&](object &o) {
+			ship(F1_0 / 2, 0)(o);
+			o.ctype.player_info.orb_count = 2;
+			game_mode_flags = GM_HOARD;
+		}, zv2 ? F1_0 / 2 : 2 * F1_0 + F1_0 / 2},
 	};
+	const std::uint32_t v = vertex(0, 0);
 	for (const row &r : rows)
 	{
-		SCOPED_TRACE(r.drag);
+		SCOPED_TRACE(r.what);
 		lighting_reset();
-		object &ship = Objects[0];
-		ship.type = OBJ_PLAYER;
-		ship.movement_type = MT_PHYSICS;
-		ship.pos = centre(0);
-		ship.ctype.player_info.powerup_flags = 0;
-		ship.mtype.phys_info.mass = F1_0;
-		ship.mtype.phys_info.drag = r.drag;
-		ship.mtype.phys_info.thrust = {i2f(100), 0, 0};
+		game_mode_flags = 0;
+		const auto o = object_create(OBJ_CLUTTER, 0, vmsegptridx(0), centre(0), nullptr, F1_0, CT_NONE, MT_NONE, RT_NONE);
+		ASSERT_TRUE(o);
+		r.setup(Objects[o.get_index()]);
 		apply_dynamic_lighting(All_segments);
-		const light_rgb from_ship = Dynamic_vertex_light[v];
-		ship.type = OBJ_GHOST;
+		const light_rgb got = Dynamic_vertex_light[v];
+		object_delete(vmobjptridx(o.get_index()));
+		if (r.own_segment_only >= 0)
+		{
+			EXPECT_EQ(got, (light_rgb{r.own_segment_only, r.own_segment_only, r.own_segment_only}));
+			continue;
+		}
+		game_mode_flags = 0;
 		lighting_reset();
-		const int o = light_object(0, centre(0), r.expected);
+		if (r.expected)
+			light_object(0, centre(0), r.expected);
 		apply_dynamic_lighting(All_segments);
-		EXPECT_EQ(from_ship, Dynamic_vertex_light[v]);
-		object_delete(vmobjptridx(static_cast<unsigned>(o)));
+		EXPECT_EQ(got, Dynamic_vertex_light[v]);
+		EXPECT_EQ(got.r == 0, r.expected == 0);
+		for (unsigned i = 1; i < Objects.count; ++i)
+			if (Objects[i].type == OBJ_LIGHT)
+				object_delete(vmobjptridx(i));
 	}
+	// A marker's life climbs back while it is below 1000.0, so it never runs out.
+	const auto m = object_create(OBJ_CLUTTER, 0, vmsegptridx(0), centre(0), nullptr, F1_0, CT_NONE, MT_NONE, RT_NONE);
+	ASSERT_TRUE(m);
+	Objects[m.get_index()].type = OBJ_MARKER;
+	Objects[m.get_index()].lifeleft = 10 * F1_0;
+	apply_dynamic_lighting(All_segments);
+	EXPECT_EQ(Objects[m.get_index()].lifeleft, zv2 ? 11 * F1_0 : 10 * F1_0);
+	Vclip[3] = {};
+	Robot_info[2] = {};
+	Robot_info[3] = {};
+	Weapon_info[5] = {};
+	Powerup_info[4] = {};
 }
 
 TEST_F(Lighting, HeadlightKeyAndBeam)
