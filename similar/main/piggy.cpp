@@ -1,6 +1,7 @@
 #include "similar/main/piggy.h"
 
 #include "similar/main/bm.h"
+#include "similar/main/gamemine.h"
 
 #include "common/main/console.h"
 #include "common/misc/args.h"
@@ -10,6 +11,7 @@
 #include "common/raster/rle.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -347,6 +349,20 @@ DiskBitmapHeader DiskBitmapHeader_decode(const std::uint8_t *p)
 }
 
 namespace {
+
+// Equal in the first 8 characters, without regard to case (names of 8 characters are not terminated).
+[[maybe_unused]] bool strncasecmp_8(const char *a, const char *b)
+{
+	for (unsigned i = 0; i < 8; ++i) {
+		const unsigned char ca = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(a[i])));
+		const unsigned char cb = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(b[i])));
+		if (ca != cb)
+			return false;
+		if (!ca)
+			return true;
+	}
+	return true;
+}
 
 DiskBitmapHeader DiskBitmapHeader_zq1_decode(const std::uint8_t *p)
 {
@@ -873,15 +889,324 @@ void piggy_close()
 	Extra_bitmap_num = 0;
 }
 
+#if ZV_GAME == 2
+namespace {
+
+constexpr std::size_t ZQ1_REPLACEMENT_BYTES = 300000;   // the first game's replacement buffer
+constexpr unsigned ZQ1_MAX_TEXTURES = 800;
+constexpr unsigned ZQ1_MAX_TABLE_HEADER = 1629;         // highest header a text-table texture may name
+constexpr unsigned ZQ1_MAX_BITMAPS = 1800;
+constexpr std::size_t ZQ1_LINE_BYTES = 600;
+
+enum class zq1_kind { text_table, swapped, full, unknown };
+
+zq1_kind zq1_classify(std::int64_t length)
+{
+	for (const std::int64_t l : {2509799, 2529454, 4520145, 5092871, 7640220})
+		if (length == l)
+			return zq1_kind::text_table;
+	for (const std::int64_t l : {2714487, 3975533})
+		if (length == l)
+			return zq1_kind::swapped;
+	for (const std::int64_t l : {4920305, 5039735})
+		if (length == l)
+			return zq1_kind::full;
+	return zq1_kind::unknown;
+}
+
+// The first game's archive: its kind, the headers (index 0 is header 1) and where the pixels start.
+struct zq1_archive {
+	zvc::physfsx_file file;
+	std::int64_t length = 0;
+	zq1_kind kind = zq1_kind::unknown;
+	std::int64_t data_start = 0;
+	std::int64_t pixel_start = 0;
+	std::vector<DiskBitmapHeader> headers;
+	std::array<std::uint8_t, 256> colours{};   // first-game colour -> current palette (swap included)
+};
+
+bool read_at(PHYSFS_File *f, std::int64_t at, void *buffer, std::size_t length)
+{
+	return at >= 0 && zvc::PHYSFSX_seek(f, std::uint64_t(at)) && read_all(f, buffer, length);
+}
+
+// Opens "zorvane.pig" and reads its headers; warnings and false when it can't be used.
+bool zq1_open(zq1_archive &a, bool warn_unknown)
+{
+	a.file = zvc::PHYSFSX_open_read("zorvane.pig");
+	if (!a.file) {
+		zvc::warning_message("Failed loading zorvane.pig");
+		return false;
+	}
+	a.length = zvc::PHYSFSX_file_length(a.file.get());
+	a.kind = zq1_classify(a.length);
+	if (a.kind == zq1_kind::unknown && warn_unknown)
+		zvc::warning_message("Unknown size for zorvane.pig");
+	std::uint8_t b[8];
+	if (a.kind != zq1_kind::text_table) {
+		if (!read_at(a.file.get(), 0, b, 4))
+			return false;
+		a.data_start = std::int32_t(le32(b));
+	}
+	if (!read_at(a.file.get(), a.data_start, b, 8))
+		return false;
+	const std::int32_t n = std::int32_t(le32(b)), m = std::int32_t(le32(b + 4));
+	if (n < 0 || m < 0 || unsigned(n) > ZQ1_MAX_BITMAPS || unsigned(m) > ZQ1_MAX_BITMAPS)
+		return false;
+	a.pixel_start = a.data_start + 8 + std::int64_t(DISK_BITMAP_HEADER_ZQ1_BYTES) * n +
+		std::int64_t(DISK_SOUND_HEADER_BYTES) * m;
+	if (a.pixel_start > a.length)
+		return false;
+	std::vector<std::uint8_t> raw(std::size_t(n) * DISK_BITMAP_HEADER_ZQ1_BYTES);
+	if (!read_all(a.file.get(), raw.data(), raw.size()))
+		return false;
+	a.headers.resize(static_cast<std::size_t>(n));
+	for (std::size_t i = 0; i < a.headers.size(); ++i)
+		a.headers[i] = DiskBitmapHeader_zq1_decode(raw.data() + i * DISK_BITMAP_HEADER_ZQ1_BYTES);
+	return true;
+}
+
+// The first game's palette "palette.256" mapped to the current one (254 and 255 kept).
+bool zq1_colours(zq1_archive &a)
+{
+	zvc::physfsx_file f = zvc::PHYSFSX_open_read("palette.256");
+	zvc::gr_palette source{};
+	if (!f || zvc::PHYSFSX_file_length(f.get()) != 9472 || !read_all(f.get(), zvc::gr_palette_bytes(source), 768)) {
+		zvc::warning_message("Could not load zorvane 1 color palette");
+		return false;
+	}
+	std::uint8_t table[256];
+	std::uint32_t usage[256];
+	zvc::gr_build_palette_remap_table(source, table, usage);
+	table[254] = 254;
+	table[255] = 255;
+	const bool swap = a.kind == zq1_kind::swapped;
+	for (unsigned c = 0; c < 256; ++c)
+		a.colours[c] = table[swap ? (c == 0 ? 255 : c == 255 ? 0 : c) : c];
+	return true;
+}
+
+bool zq1_name_matches(const DiskBitmapHeader &h, const char *name)
+{
+	return strncasecmp_8(h.name.data(), name);
+}
+
+// Reads header h's bitmap into slot, its pixels at out (room bytes there); the bytes used, 0 when refused.
+std::size_t bitmap_read_zq1(zq1_archive &a, const DiskBitmapHeader &h, zvc::gr_bitmap &bm, std::uint8_t *out,
+	std::size_t room)
+{
+	const std::int64_t at = a.pixel_start + h.offset;
+	std::size_t size = std::size_t(h.width) * h.height;
+	const bool rle = h.flags & zvc::BM_FLAG_RLE;
+	if (h.offset < 0 || at > a.length)
+		return 0;
+	if (rle) {
+		std::uint8_t b[4];
+		if (!read_at(a.file.get(), at, b, 4))
+			return 0;
+		size = le32(b);
+		if (size < 4)
+			return 0;
+	}
+	if (at + std::int64_t(size) > a.length || size > room)
+		return 0;
+	if (!read_at(a.file.get(), at, out, size))
+		zvc::PHYSFSX_report_read_failure(__FILE__, __LINE__, "bitmap_read_zq1", a.file.get());
+	zvc::gr_bitmap r{};
+	r.width = h.width;
+	r.height = h.height;
+	r.row_size = std::int16_t(h.width);
+	r.flags = h.flags & BM_FLAGS_TO_COPY;
+	r.average_colour = a.colours[h.avg_color];
+	r.pixels = out;
+	if (rle) {
+		if (zvc::gr_rle_rewrite_bound(r) > room)
+			return 0;
+		zvc::gr_rle_remap_colours(r, a.colours.data());
+		size = le32(out);
+	} else {
+		for (std::size_t i = 0; i < size; ++i)
+			out[i] = a.colours[out[i]];
+	}
+	bm = r;
+	return size;
+}
+
+// The first-game texture number of each header (index e for header e), from the text table's texture section.
+bool zq1_textures_from_table(const zq1_archive &a, std::vector<int> &texture_of)
+{
+	bool scrambled = false;
+	zvc::physfsx_file f = zvc::PHYSFSX_open_read("bitmaps.tbl");
+	if (!f) {
+		f = zvc::PHYSFSX_open_read("bitmaps.bin");
+		scrambled = true;
+	}
+	if (!f) {
+		zvc::warning_message("Could not find bitmaps.* for reading zq1 textures");
+		return false;
+	}
+	if (scrambled) {
+		// TODO(unbuilt): the lines of "bitmaps.bin" go through the text table's descrambler
+		return false;
+	}
+	int counter = 0;
+	bool in_textures = false;
+	std::array<char, ZQ1_LINE_BYTES> line;
+	std::string joined;
+	while (zvc::PHYSFSX_fgets(line, f.get())) {
+		if (std::strlen(line.data()) >= ZQ1_LINE_BYTES - 1) {
+			zvc::warning_message("Possible line truncation in BITMAPS.TBL");
+			break;
+		}
+		joined += line.data();
+		if (!joined.empty() && joined.back() == '\\') {
+			joined.pop_back();
+			continue;
+		}
+		std::string text = std::move(joined);
+		joined.clear();
+		if (const auto semi = text.find(';'); semi != std::string::npos)
+			text.resize(semi);
+		const char *separators = " \t";
+		for (char *tok = std::strtok(text.data(), separators); tok; tok = std::strtok(nullptr, separators)) {
+			separators = " \t=";
+			if (*tok == '@')
+				++tok;
+			if (*tok == '$') {
+				in_textures = std::strcmp(tok, "$TEXTURES") == 0;
+				if (std::strcmp(tok, "$ECLIP") == 0 || std::strcmp(tok, "$WCLIP") == 0)
+					++counter;
+				continue;
+			}
+			if (!in_textures || !*tok)
+				continue;
+			if (counter >= 0 && zq1_texture_is_replaced(unsigned(counter))) {
+				char name[9] = {};
+				std::strncpy(name, tok, 8);
+				if (char *dot = std::strchr(name, '.'))
+					*dot = 0;
+				for (std::size_t e = 0; e < a.headers.size() && e < ZQ1_MAX_TABLE_HEADER; ++e)
+					if (zq1_name_matches(a.headers[e], name)) {
+						texture_of[e + 1] = counter;
+						break;
+					}
+			}
+			++counter;
+		}
+	}
+	return true;
+}
+
+}
+
 void load_zq1_bitmap_replacements()
 {
-	// TODO(unbuilt): shows a first-game level's textures from "zorvane.pig" translated to the current palette
+	auto &st = state();
+	free_replacements();
+	zq1_archive a;
+	if (!zq1_open(a, true) || !zq1_colours(a))
+		return;
+	std::vector<int> texture_of(a.headers.size() + 1, -1);
+	if (a.kind == zq1_kind::text_table) {
+		if (!zq1_textures_from_table(a, texture_of))
+			return;
+	} else {
+		std::uint8_t b[2 * ZQ1_MAX_TEXTURES];
+		const std::size_t count = std::size_t(std::clamp<std::int64_t>((a.length - 8) / 2, 0, ZQ1_MAX_TEXTURES));
+		if (!read_at(a.file.get(), 8, b, 2 * count))
+			return;
+		for (unsigned j = 0; j < count; ++j) {
+			const unsigned e = unsigned(b[2 * j]) | unsigned(b[2 * j + 1]) << 8;
+			if (e >= 1 && e <= a.headers.size() && zq1_texture_is_replaced(j))
+				texture_of[e] = int(j);
+		}
+	}
+	auto buffer = std::make_unique<std::uint8_t[]>(ZQ1_REPLACEMENT_BYTES + BUFFER_SLACK);
+	std::size_t used = 0;
+	for (std::size_t e = 1; e < texture_of.size(); ++e) {
+		if (texture_of[e] < 0)
+			continue;
+		const int texture = zq1_texture_convert(texture_of[e], true, true);
+		if (texture < 0 || unsigned(texture) >= NumTextures || unsigned(texture) >= MAX_TEXTURES)
+			continue;
+		const unsigned slot = Textures[std::size_t(texture)].index;
+		if (slot == 0 || slot >= Num_bitmap_files || slot >= MAX_BITMAP_FILES)
+			continue;
+		const DiskBitmapHeader &h = a.headers[e - 1];
+		zvc::gr_bitmap bm;
+		const std::size_t n = bitmap_read_zq1(a, h, bm, buffer.get() + used, ZQ1_REPLACEMENT_BYTES - used);
+		if (!n) {
+			zvc::console_printf(zvc::CON_WARNING, "First-game bitmap %.8s left out: it does not fit the buffer",
+				h.name.data());
+			continue;
+		}
+		used += n;
+		GameBitmaps[slot] = bm;
+		GameBitmapOffset[slot] = 0;
+		GameBitmapFlags[slot] = h.flags & BM_FLAGS_TO_COPY;
+		st.replaced_slots.push_back(slot);
+		// A single first-game bitmap stands for every frame of a second-game animation.
+		const char *const hash = std::strchr(AllBitmapNames[slot].data(), '#');
+		if (hash && !(h.dflags & DBM_FLAG_ABM)) {
+			const std::size_t stem = std::size_t(hash - AllBitmapNames[slot].data());
+			for (unsigned other = 1; other < Num_bitmap_files; ++other)
+				if (other != slot && AllBitmapNames[other][stem] == '#' &&
+					std::strncmp(AllBitmapNames[other].data(), AllBitmapNames[slot].data(), stem) == 0) {
+					GameBitmaps[other] = bm;
+					GameBitmapOffset[other] = 0;
+					GameBitmapFlags[other] = GameBitmapFlags[slot];
+					st.replaced_slots.push_back(other);
+				}
+		}
+	}
+	st.replacement = std::move(buffer);
+	// TODO(unbuilt): clears the palette switch's remembered archive name and invalidates the merged textures
+	zvc::gr_rle_cache_forget_sources();
 }
 
 bitmap_index read_extra_bitmap_zq1_pig(const char *name)
 {
-	(void)name; // TODO(unbuilt): reads the named bitmap of the first game's archive into the next extra slot
+	zq1_archive a;
+	if (!zq1_open(a, false) || !zq1_colours(a))
+		return {};
+	for (const DiskBitmapHeader &h : a.headers) {
+		if (!zq1_name_matches(h, name))
+			continue;
+		if (Extra_bitmap_num < Num_bitmap_files || Extra_bitmap_num >= MAX_BITMAP_FILES)
+			return {};
+		std::size_t size = std::size_t(h.width) * h.height;
+		if (h.flags & zvc::BM_FLAG_RLE) {
+			std::uint8_t b[4];
+			if (!read_at(a.file.get(), a.pixel_start + h.offset, b, 4))
+				return {};
+			// Room for the colour rewrite, which may lengthen the data.
+			size = std::max<std::size_t>(le32(b), 4) * 2 + 2 * std::size_t(h.height) + 8;
+		}
+		const std::size_t room = size + 132;
+		std::uint8_t *pixels = new std::uint8_t[room]();
+		zvc::gr_bitmap bm;
+		if (!bitmap_read_zq1(a, h, bm, pixels, room)) {
+			delete[] pixels;
+			return {};
+		}
+		const unsigned slot = Extra_bitmap_num++;
+		GameBitmaps[slot] = bm;
+		GameBitmapOffset[slot] = 0;
+		GameBitmapFlags[slot] = h.flags & BM_FLAGS_TO_COPY;
+		return {std::uint16_t(slot)};
+	}
+	zvc::console_printf(zvc::CON_DEBUG, "could not find bitmap %s", name);
 	return {};
 }
+#else
+void load_zq1_bitmap_replacements()
+{
+}
+
+bitmap_index read_extra_bitmap_zq1_pig(const char *)
+{
+	return {};
+}
+#endif
 
 }

@@ -86,4 +86,34 @@ bytes pig_file(const std::vector<pig_bitmap> &bitmaps)
 	return out;
 }
 
+bytes pig_file_zq1(const std::vector<pig_bitmap> &bitmaps, const std::vector<std::uint16_t> &texture_headers,
+	std::size_t pad_to)
+{
+	constexpr std::size_t list_entries = 800, data_start = 8 + 2 * list_entries;
+	if (texture_headers.size() > list_entries)
+		throw std::invalid_argument("pig_file_zq1: more than 800 textures");
+	bytes out;
+	put_le32(out, std::uint32_t(data_start));
+	put_le32(out, 0);
+	for (std::size_t j = 0; j < list_entries; ++j)
+		put_le16(out, j < texture_headers.size() ? texture_headers[j] : 0);
+	put_le32(out, std::uint32_t(bitmaps.size()));
+	put_le32(out, 0);
+	bytes data;
+	for (const pig_bitmap &b : bitmaps) {
+		if (b.width > 255 || b.height > 255)
+			throw std::invalid_argument("pig_file_zq1: bitmap larger than 255 x 255: " + b.name);
+		const pig_data d = pig_encode(b);
+		bytes h;
+		pig_put_header(h, b, d.flags, std::uint32_t(data.size()));
+		h.erase(h.begin() + 11);   // no size extension byte
+		out.insert(out.end(), h.begin(), h.end());
+		data.insert(data.end(), d.data.begin(), d.data.end());
+	}
+	out.insert(out.end(), data.begin(), data.end());
+	if (out.size() < pad_to)
+		out.resize(pad_to, 0);
+	return out;
+}
+
 }

@@ -1,6 +1,8 @@
 // Bitmap archives, paging, replacement bitmaps, sound files and the placeholder; damaged files of each kind.
 #include "similar/main/piggy.h"
 
+#include "similar/main/bm.h"
+
 #include "common/misc/physfsx.h"
 #include "common/raster/colour.h"
 #include "common/raster/rle.h"
@@ -455,3 +457,68 @@ TEST_F(piggy_files, the_sample_archive_and_sound_files_follow_the_catalogue)
 	for (std::size_t i = 0; i < cat::sound_count; ++i)
 		EXPECT_NEAR(double(lengths[1][i]), 2.0 * double(lengths[0][i]), 2.0) << cat::sounds[i];
 }
+
+#if ZV_GAME == 2
+// First-game textures shown in the second-game program: the first game's archive with its texture list and
+// palette replaces the converted textures' bitmaps within the 300,000-byte buffer.
+TEST_F(piggy_files, first_game_textures_replace_the_converted_textures)
+{
+	// First-game textures 0, 9, 11, 12 and 17 convert to textures 137 to 141.
+	const std::vector<pig_bitmap> own = {pattern("t137", 8, 8, 1), pattern("t138", 8, 8, 2), pattern("t139", 8, 8, 3),
+		pattern("anim#0", 8, 8, 4), pattern("anim#1", 8, 8, 5), pattern("t141", 8, 8, 6)};
+	put("groupa.pig", zvtools::pig_file(own));
+	piggy_init_pigfile("groupa.pig");
+	const unsigned slots[] = {1, 2, 3, 4, 6};
+	const auto saved_textures = Textures;
+	const unsigned saved_count = NumTextures;
+	NumTextures = 200;
+	for (unsigned i = 0; i < 5; ++i)
+		Textures[137 + i] = bitmap_index{std::uint16_t(slots[i])};
+	const std::vector<pig_bitmap> first = {pattern("ztex0", 255, 255, 11), pattern("ztex9", 255, 255, 12),
+		pattern("ztex11", 255, 255, 13), pattern("ztex12", 255, 255, 14), pattern("ztex17", 255, 255, 15),
+		pattern("zrle", 64, 64, 16, true)};
+	std::vector<std::uint16_t> list(18, 0);
+	list[0] = 1, list[9] = 2, list[11] = 3, list[12] = 4, list[17] = 5;
+	put("palette.256", zvtools::palette_file(zvc::gr_game_palette));
+	put("zorvane.pig", zvtools::pig_file_zq1(first, list));
+
+	load_zq1_bitmap_replacements();
+	auto same_colours = [](const bytes &a, const bytes &b) {
+		for (std::size_t i = 0; i < a.size(); ++i)
+			if (a[i] != b[i] && (a[i] == 255 || b[i] == 255 || zvc::gr_game_palette[a[i]] != zvc::gr_game_palette[b[i]]))
+				return false;
+		return a.size() == b.size();
+	};
+	for (unsigned i = 0; i < 4; ++i) {
+		SCOPED_TRACE(first[i].name);
+		EXPECT_EQ(GameBitmapOffset[slots[i]], 0);
+		EXPECT_TRUE(same_colours(pixels_of(GameBitmaps[slots[i]]), first[i].pixels));
+	}
+	// "anim#0" took a single bitmap: every frame of the animation shows it; the fifth did not fit the buffer.
+	EXPECT_EQ(GameBitmaps[5].pixels, GameBitmaps[4].pixels);
+	EXPECT_GT(GameBitmapOffset[6], 0);
+	page_in(6);
+	EXPECT_EQ(pixels_of(GameBitmaps[6]), own[5].pixels);
+
+	const unsigned extra = Extra_bitmap_num;
+	const bitmap_index e = read_extra_bitmap_zq1_pig("ZRLE");
+	EXPECT_EQ(e.index, extra);
+	EXPECT_TRUE(GameBitmaps[e.index].flags & zvc::BM_FLAG_RLE);
+	EXPECT_TRUE(same_colours(pixels_of(GameBitmaps[e.index]), first[5].pixels));
+	zvc::gr_bitmap_free_data(GameBitmaps[e.index]);
+	Extra_bitmap_num = extra;
+	EXPECT_EQ(read_extra_bitmap_zq1_pig("nothing").index, 0);
+
+	// Switching back to the level's own archive restores its bitmaps; without the first game's archive
+	// nothing changes.
+	piggy_new_pigfile("groupa.pig");
+	page_in(1);
+	EXPECT_EQ(pixels_of(GameBitmaps[1]), own[0].pixels);
+	ASSERT_TRUE(zvc::PHYSFSX_delete("zorvane.pig") || std::remove(dir.file("zorvane.pig").c_str()) == 0);
+	load_zq1_bitmap_replacements();
+	EXPECT_FALSE(piggy_has_replacements());
+	EXPECT_EQ(pixels_of(GameBitmaps[1]), own[0].pixels);
+	Textures = saved_textures;
+	NumTextures = saved_count;
+}
+#endif
