@@ -1,5 +1,14 @@
 #include "similar/main/vclip.h"
 
+#include "common/mathlib/vecmat.h"
+#include "common/projection/draw3d.h"
+#include "common/projection/view.h"
+#include "common/raster/gr.h"
+#include "similar/main/bm.h"
+#include "similar/main/object.h"
+
+#include <functional>
+
 namespace ZV_NS {
 
 std::array<vclip, VCLIP_MAX_NUM> Vclip{};
@@ -53,6 +62,46 @@ zvc::fixed32 vclip_weapon_time(const vclip &vc, unsigned weapon_type, unsigned o
 			t = play_time - t;
 	}
 	return t;
+}
+
+void vclip_draw_frame(const object &obj, zvc::fixed32 time_left, zvc::fixed32 light, int vclip_num)
+{
+	if (vclip_num < 0 || std::size_t(vclip_num) >= VCLIP_MAX_NUM || !zvc::gr_current_canvas)
+		return;
+	const vclip &vc = Vclip[std::size_t(vclip_num)];
+	const int frame = vclip_frame_for_time(vc, time_left);
+	if (frame < 0)
+		return;
+	const bitmap_index bi = vc.frames[std::size_t(frame)];
+	if (bi.index >= MAX_BITMAP_FILES)
+		return;
+	PIGGY_PAGE_IN(bi);
+	const zvc::gr_bitmap &bm = GameBitmaps[bi.index];
+	zvc::gr_canvas &canvas = *zvc::gr_current_canvas;
+	if (vc.flags & VF_ROD) {
+		zvc::view_point bottom, top;
+		zvc::view_rotate_point(bottom, zvc::vec3_scale_add(obj.pos, obj.orient.up, -obj.size));
+		zvc::view_rotate_point(top, zvc::vec3_scale_add(obj.pos, obj.orient.up, obj.size));
+		zvc::view_draw_rod_bitmap(canvas, bm, bottom, obj.size, top, obj.size, light, light, light);
+	} else {
+		// Upright and as wide as the object; the height keeps the bitmap's proportions.
+		const zvc::fixed32 half_height = bm.width ? zvc::fixed_mul_div(obj.size, bm.height, bm.width) : obj.size;
+		zvc::view_draw_bitmap_sprite(canvas, obj.pos, obj.size, half_height, bm);
+	}
+}
+
+void vclip_draw_weapon(const object &obj)
+{
+	if (obj.type != OBJ_WEAPON || obj.id >= MAX_WEAPON_TYPES)
+		return;
+	const int clip = Weapon_info[obj.id].weapon_vclip;
+	if (std::size_t(clip) >= VCLIP_MAX_NUM)
+		return;
+	const object *const first = Objects.items.data();
+	const bool in_table = !std::less<const object *>()(&obj, first) &&
+		std::less<const object *>()(&obj, first + Objects.items.size());
+	const unsigned objnum = in_table ? unsigned(&obj - first) : 0;
+	vclip_draw_frame(obj, vclip_weapon_time(Vclip[std::size_t(clip)], obj.id, objnum, obj.lifeleft), 0, clip);
 }
 
 }

@@ -46,4 +46,12 @@ int vclip_frame_for_time(const vclip &vc, zvc::fixed32 time_left);
 // life x (object number & 7) / 16 and runs backwards for half the objects (bit 0 of number ^ number >> 1).
 zvc::fixed32 vclip_weapon_time(const vclip &vc, unsigned weapon_type, unsigned objnum, zvc::fixed32 lifeleft);
 
+struct object;
+// Draws the frame of the clip that time_left selects at the object, into the current canvas: as a rod along
+// the object's up vector with the light when the clip has VF_ROD, else as an upright sprite of the object's
+// size. A clip number outside the table draws nothing.
+void vclip_draw_frame(const object &obj, zvc::fixed32 time_left, zvc::fixed32 light, int vclip_num);
+// Draws a weapon object's clip (its weapon's clip number) at the time its remaining life gives.
+void vclip_draw_weapon(const object &obj);
+
 }

@@ -7,6 +7,9 @@
 #include "common/raster/colour.h"
 #include "common/raster/gr.h"
 #include "common/raster/rle.h"
+#include "common/projection/view.h"
+#include "similar/main/object.h"
+#include "similar/main/piggy.h"
 #include "tools/lib/ham_writer.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +294,70 @@ TEST(gamedata, colour_sums_skip_transparent_and_grey_pixels_in_plain_and_rle_bit
 	EXPECT_EQ(bm->data_words[0], 640u);
 	EXPECT_EQ(bm->data_words[1], 600u);
 	EXPECT_EQ(bm->data_words[2], 150u);
+}
+
+}
+
+namespace {
+
+struct clip_drawing : ::testing::Test {
+	zvc::gr_canvas_ptr canvas = zvc::gr_canvas_create(64, 64);
+	object obj{};
+	void SetUp() override
+	{
+		zvc::gr_select_canvas(canvas.get());
+		zvc::gr_clear_canvas(*canvas, 0);
+		for (std::size_t i = 0; i < zvc::GR_FADE_TABLE_BYTES; ++i)   // every shade shows the colour itself
+			zvc::gr_fade_tables[i] = std::uint8_t(i);
+		zvc::view_begin_frame(*canvas);
+		zvc::view_set_camera(zvc::VEC3_ZERO, zvc::MAT3_IDENTITY, zvc::F1_0);
+		sprite = zvc::gr_bitmap_create(8, 8);
+		std::memset(sprite->pixels, 7, 64);
+		GameBitmaps[5] = *sprite;
+		Vclip[0] = {};
+		Vclip[0].num_frames = 2;
+		Vclip[0].play_time = zvc::F1_0;
+		Vclip[0].frames[0].index = Vclip[0].frames[1].index = 5;
+		obj.type = OBJ_WEAPON;
+		obj.pos = {0, 0, zvc::i2f(20)};
+		obj.orient = zvc::MAT3_IDENTITY;
+		obj.size = zvc::i2f(5);
+	}
+	void TearDown() override
+	{
+		GameBitmaps[5] = {};
+		zvc::gr_select_canvas(nullptr);
+	}
+	std::uint8_t centre() const { return canvas->bitmap.pixels[32 * 64 + 32]; }
+	zvc::gr_bitmap_ptr sprite;
+};
+
+TEST_F(clip_drawing, the_selected_frame_is_drawn_as_a_sprite_or_a_rod)
+{
+	vclip_draw_frame(obj, zvc::i2f(2), 0, 0);   // past the clip: nothing
+	vclip_draw_frame(obj, zvc::F0_5, 0, int(VCLIP_MAX_NUM));
+	vclip_draw_frame(obj, zvc::F0_5, 0, -1);
+	EXPECT_EQ(centre(), 0);
+	vclip_draw_frame(obj, zvc::F0_5, 0, 0);
+	EXPECT_EQ(centre(), 7);
+	zvc::gr_clear_canvas(*canvas, 0);
+	Vclip[0].flags = VF_ROD;
+	vclip_draw_frame(obj, zvc::F0_5, zvc::F1_0, 0);
+	EXPECT_EQ(centre(), 7);
+}
+
+TEST_F(clip_drawing, weapons_draw_their_own_clip_and_other_objects_nothing)
+{
+	Weapon_info[3].weapon_vclip = 0;
+	obj.id = 3;
+	obj.lifeleft = zvc::F0_5;
+	obj.type = OBJ_POWERUP;
+	vclip_draw_weapon(obj);
+	EXPECT_EQ(centre(), 0);
+	obj.type = OBJ_WEAPON;
+	vclip_draw_weapon(obj);
+	EXPECT_EQ(centre(), 7);
+	Weapon_info[3] = {};
 }
 
 }

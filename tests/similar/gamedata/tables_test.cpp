@@ -1,6 +1,7 @@
 // The table file, its table bounds and index checks, old versions, the demo fallback, robot replacement files,
 // a mission's extra robots, and damaged files of each kind.
 #include "similar/main/bm.h"
+#include "similar/main/gamedata.h"
 #include "similar/main/piggy.h"
 #include "similar/main/polyobj.h"
 #include "similar/main/vclip.h"
@@ -528,6 +529,30 @@ TEST(gamedata_replacements, damaged_replacement_and_extra_robot_files_are_refuse
 		} catch (const zvc::partial_range_error &) {
 		}
 	});
+}
+
+}
+
+namespace {
+
+TEST(gamedata_start_up, the_sample_data_loads_and_frees)
+{
+	ASSERT_TRUE(PHYSFS_init(nullptr));
+	ASSERT_TRUE(PHYSFS_mount(zvtest::sample_dir().c_str(), nullptr, 1));
+	const zvc::game_args saved = zvc::Game_args;
+	zvc::Game_args.snd_no_sound = true;
+	gamedata_init();
+	if constexpr (ZV_GAME == 2) {
+		EXPECT_EQ(NumTextures, zvsample::catalogue::texture_count + 8);
+		EXPECT_GE(N_robot_types, 2u);
+		EXPECT_EQ(Num_sound_files, zvsample::catalogue::sound_count);
+		EXPECT_NE(GameSounds[0].data, nullptr);
+	}
+	gamedata_close();
+	EXPECT_EQ(NumTextures, 0u);
+	EXPECT_EQ(N_polygon_models, 0u);
+	zvc::Game_args = saved;
+	PHYSFS_deinit();
 }
 
 }
