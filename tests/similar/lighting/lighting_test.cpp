@@ -8,6 +8,8 @@
 #include "similar/main/gameseg.h"
 #include "similar/main/multi.h"
 #include "similar/main/object.h"
+#include "similar/main/piggy.h"
+#include "similar/main/playsave.h"
 #include "similar/main/segment.h"
 #include "tools/lib/mine_builder.h"
 
@@ -241,6 +243,57 @@ TEST_F(Lighting, EachKindOfObjectLightsByItsRule)
 	Robot_info[3] = {};
 	Weapon_info[5] = {};
 	Powerup_info[4] = {};
+}
+
+TEST_F(Lighting, ColouredLightSharesOutTheBudgetByTheBitmapsColours)
+{
+	// A laser bolt of light 1.5 drawn with bitmap 1: with coloured light its budget of 4.5 goes to the
+	// channels in the bitmap's colour proportions; a bitmap without colour (all sums 0) lights white.
+	Weapon_info[5].light = 3 * F1_0 / 2;
+	Weapon_info[5].bitmap = bitmap_index{1};
+	struct row
+	{
+		int setting;
+		std::array<std::uint32_t, 3> sums;
+		std::array<fixed32, 3> light;   // the bolt's light per channel
+	};
+	const fixed32 i = 3 * F1_0 / 2;
+	const row rows[] = {
+		{0, {300, 0, 0}, {i, i, i}},
+		{1, {300, 0, 0}, {3 * i, 0, 0}},
+		{1, {100, 200, 0}, {i, 2 * i, 0}},
+		{1, {0, 0, 0}, {i, i, i}},
+	};
+	const std::uint32_t v = vertex(0, 0);
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.setting);
+		PlayerCfg.dynlightcolor = r.setting;
+		GameBitmaps[1] = {};
+		for (unsigned c = 0; c < 3; ++c)
+			GameBitmaps[1].data_words[c] = r.sums[c];
+		lighting_reset();
+		const auto o = object_create(OBJ_WEAPON, 5, vmsegptridx(0), centre(0), nullptr, F1_0, CT_NONE, MT_NONE, RT_LASER);
+		ASSERT_TRUE(o);
+		Objects[o.get_index()].id = 5;
+		apply_dynamic_lighting(All_segments);
+		const light_rgb got = Dynamic_vertex_light[v];
+		object_delete(vmobjptridx(o.get_index()));
+		// Each channel as a grey light of that channel's value would give it.
+		const fixed32 channels[3] = {got.r, got.g, got.b};
+		for (unsigned c = 0; c < 3; ++c)
+		{
+			lighting_reset();
+			const int l = r.light[c] ? light_object(0, centre(0), r.light[c]) : -1;
+			apply_dynamic_lighting(All_segments);
+			EXPECT_EQ(channels[c], Dynamic_vertex_light[v].r) << c;
+			if (l >= 0)
+				object_delete(vmobjptridx(static_cast<unsigned>(l)));
+		}
+	}
+	PlayerCfg.dynlightcolor = 0;
+	GameBitmaps[1] = {};
+	Weapon_info[5] = {};
 }
 
 TEST_F(Lighting, HeadlightKeyAndBeam)
