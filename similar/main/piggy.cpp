@@ -769,6 +769,27 @@ void load_bitmap_replacements(const char *level_name)
 		zvc::console_printf(zvc::CON_WARNING, "Replacement bitmaps <%s> not used: %s", name, problem.c_str());
 }
 
+namespace {
+
+// Under "-lowmem" only the sounds that the game can play are loaded: each game sound number, or its alternate
+// when it has one, leads through the sound table to a slot.
+std::array<bool, MAX_SOUND_FILES> needed_sounds()
+{
+	std::array<bool, MAX_SOUND_FILES> needed{};
+	if (!zvc::Game_args.sys_low_mem) {
+		needed.fill(true);
+		return needed;
+	}
+	for (std::size_t n = 0; n < Sounds.size(); ++n) {
+		const unsigned m = AltSounds[n] != 255 && AltSounds[n] < Sounds.size() ? AltSounds[n] : unsigned(n);
+		if (Sounds[m] < MAX_SOUND_FILES)
+			needed[Sounds[m]] = true;
+	}
+	return needed;
+}
+
+}
+
 std::string piggy_read_sound_headers(PHYSFS_File *file, const char *name)
 {
 	auto &st = state();
@@ -794,12 +815,14 @@ std::string piggy_read_sound_headers(PHYSFS_File *file, const char *name)
 			data_start + h.offset > INT32_MAX)
 			return "sound " + std::to_string(i) + " lies outside the file";
 	}
+	const auto needed = needed_sounds();
 	for (const DiskSoundHeader &h : headers) {
 		char sname[9] = {};
 		std::memcpy(sname, h.name.data(), 8);
 		const int slot = piggy_add_sound(digi_sound{h.length, nullptr}, sname, true);
 		SoundOffset[std::size_t(slot)] = std::int32_t(data_start + h.offset);
-		st.sound_bytes += std::size_t(h.length);
+		if (needed[std::size_t(slot)])
+			st.sound_bytes += std::size_t(h.length);
 	}
 	std::strncpy(st.sound_source.data(), name, st.sound_source.size() - 1);
 	return {};
@@ -816,8 +839,9 @@ void piggy_load_sound_data()
 	const std::size_t size = st.sound_bytes + 16;
 	st.sound_buffer = std::make_unique<std::uint8_t[]>(size);
 	std::size_t used = 0;
+	const auto needed = needed_sounds();
 	for (unsigned i = 0; i < Num_sound_files; ++i) {
-		if (SoundOffset[i] <= 0)
+		if (SoundOffset[i] <= 0 || !needed[i])
 			continue;
 		const std::size_t len = std::size_t(GameSounds[i].length);
 		if (used + len > size)

@@ -344,6 +344,25 @@ TEST_F(piggy_files, sound_files_count_against_the_sound_slots_and_load_their_sam
 	auto f = zvc::PHYSFSX_open_read("all.s11");
 	ASSERT_TRUE(zvc::PHYSFSX_seek(f.get(), 8));
 	EXPECT_FALSE(piggy_read_sound_headers(f.get(), "all.s11").empty());
+
+	// Under "-lowmem" only the sounds that a game sound (or its alternate) leads to are loaded.
+	const auto saved_sounds = Sounds, saved_alt = AltSounds;
+	Sounds.fill(255);
+	AltSounds.fill(255);
+	Sounds[5] = 7;
+	Sounds[6] = 9;
+	AltSounds[6] = 5;
+	zvc::Game_args.sys_low_mem = true;
+	piggy_close();
+	f = zvc::PHYSFSX_open_read("all.s11");
+	ASSERT_TRUE(zvc::PHYSFSX_seek(f.get(), 8));
+	ASSERT_EQ(piggy_read_sound_headers(f.get(), "all.s11"), "");
+	piggy_load_sound_data();
+	zvc::Game_args.sys_low_mem = false;
+	Sounds = saved_sounds;
+	AltSounds = saved_alt;
+	for (unsigned i = 0; i < Num_sound_files; ++i)
+		EXPECT_EQ(GameSounds[i].data != nullptr, i == 7) << i;
 }
 
 TEST_F(piggy_files, placeholder_bitmap_and_sound)
@@ -397,6 +416,24 @@ TEST_F(piggy_files, readers_refuse_truncated_and_mutated_files)
 			for (unsigned slot = 1; slot < Num_bitmap_files; ++slot)
 				if (GameBitmaps[slot].flags & zvc::BM_FLAG_RLE)
 					zvc::gr_rle_cache_expand(GameBitmaps[slot]);
+		} else if (kind == 3) {
+#if ZV_GAME == 2
+			put("base.pig", pig);
+			piggy_init_pigfile("base.pig");
+			put("zorvane.pig", file);
+			load_zq1_bitmap_replacements();
+			for (unsigned slot = 1; slot < Num_bitmap_files; ++slot)
+				if (GameBitmaps[slot].flags & zvc::BM_FLAG_RLE)
+					zvc::gr_rle_cache_expand(GameBitmaps[slot]);
+			const unsigned extra = Extra_bitmap_num;
+			const bitmap_index e = read_extra_bitmap_zq1_pig("zrle");
+			if (e.index) {
+				zvc::gr_rle_cache_expand(GameBitmaps[e.index]);
+				zvc::gr_rle_cache_flush();
+				zvc::gr_bitmap_free_data(GameBitmaps[e.index]);
+			}
+			Extra_bitmap_num = extra;
+#endif
 		} else {
 			put("f.s11", file);
 			auto f = zvc::PHYSFSX_open_read("f.s11");
@@ -404,8 +441,15 @@ TEST_F(piggy_files, readers_refuse_truncated_and_mutated_files)
 				piggy_load_sound_data();
 		}
 	};
-	const bytes *files[] = {&pig, &pog, &snd};
-	for (int kind = 0; kind < 3; ++kind) {
+	const bytes zq1 = zvtools::pig_file_zq1({pattern("ztex0", 8, 8, 1), pattern("zrle", 8, 8, 2, true)}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 2});
+	put("palette.256", zvtools::palette_file(zvc::gr_game_palette));
+	const auto saved_textures = Textures;
+	const unsigned saved_count = NumTextures;
+	NumTextures = 200;
+	Textures[137] = bitmap_index{1};
+	Textures[138] = bitmap_index{2};
+	const bytes *files[] = {&pig, &pog, &snd, &zq1};
+	for (int kind = 0; kind < (ZV_GAME == 2 ? 4 : 3); ++kind) {
 		const bytes &good = *files[kind];
 		for (std::size_t n = 0; n < good.size(); n += 1 + good.size() / 150)
 			exercise(bytes(good.begin(), good.begin() + n), kind);
@@ -413,6 +457,8 @@ TEST_F(piggy_files, readers_refuse_truncated_and_mutated_files)
 			exercise(mutate(good), kind);
 	}
 	zvc::gr_rle_cache_flush();
+	Textures = saved_textures;
+	NumTextures = saved_count;
 }
 
 // The sample set's archive and sound files hold the catalogue's bitmaps and sounds in its order.
