@@ -151,7 +151,9 @@ void piggy_attach_pigfile(zvc::physfsx_file file, const char *filename);
 // Closes the archive and frees the bitmap cache, the sound buffer and the replacement buffer.
 void piggy_close();
 
-// Registering; piggy_add_bitmap gives the slot (0 when the table is full).
+// Registering; piggy_add_bitmap gives the slot (0 when the table is full). A bitmap not in the archive is
+// run-length encoded under "-bigpig": its pixel buffer is rewritten in place and the table's record carries the
+// RLE flags.
 bitmap_index piggy_add_bitmap(const zvc::gr_bitmap &bmp, const char *name, bool in_file);
 int piggy_add_sound(const digi_sound &snd, const char *name, bool in_file);
 // The slot of a name (an animation frame with its "#n"), 0 when unknown.
