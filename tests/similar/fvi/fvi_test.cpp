@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace ZV_NS {
@@ -360,6 +361,65 @@ TEST_F(Cast, SphereAgainstMineWalls)
 	EXPECT_EQ(hseg, 2);
 	EXPECT_EQ(hside, 5);
 	EXPECT_EQ(sphere_hits_mine_wall({S - F1_0, h, S + F1_0}, 1, F1_0, &hseg, &hside), 0);
+}
+
+TEST_F(Cast, RandomCastsThroughAJunctionKeepTheirResultsInRange)
+{
+	// A junction of cubes and a stretched box, some sides with walls, and objects about: seeded
+	// random rays and spheres from inside every segment, some ending outside the mine.
+	zvtools::mine_builder m;
+	m.add_cube({0, 0, 0}, S);
+	m.add_cube({S, 0, 0}, S);
+	m.add_cube({-S, 0, 0}, S);
+	m.add_cube({0, S, 0}, S);
+	m.add_box({0, 0, S}, {S, S, 4 * S});
+	m.join_shared_sides();
+	mine_tables_reset();
+	load(m);
+	init_object_table();
+	obj_unlink_from_segment(vmobjptridx(0));
+	put_wall(WALL_CLOAKED, 0);
+	for (int seg = 0; seg < 5; ++seg)
+		make_object(OBJ_ROBOT, seg, zvc::vec3_add(centre(seg), {S / 4, S / 5, 0}), 3 * F1_0);
+	int kinds[3] = {};
+
+	std::mt19937 rng(1234);
+	std::uniform_int_distribution<int> seg_of(0, 4);
+	std::uniform_int_distribution<fixed32> off(-S - S / 2, S + S / 2);
+	std::uniform_int_distribution<int> flags_of(0, 31);
+	for (int n = 0; n < 300; ++n)
+	{
+		const int seg = seg_of(rng);
+		const vec3 p0 = centre(seg);
+		const vec3 p1 = {p0.x + off(rng), p0.y + off(rng), p0.z + off(rng)};
+		const fixed32 rad = (n % 3) ? 0 : F1_0 * (n % 7);
+		const int flags = flags_of(rng) & ~FQ_TRANSPOINT;
+		const fvi_hit hit = cast(p0, p1, seg, rad, flags | FQ_GET_SEGLIST);
+		SCOPED_TRACE(n);
+		ASSERT_GE(hit.hit_type, HIT_NONE);
+		ASSERT_LE(hit.hit_type, HIT_OBJECT);
+		++kinds[hit.hit_type];
+		ASSERT_GE(hit.hit_seg, -1);
+		ASSERT_LT(hit.hit_seg, 5);
+		ASSERT_GE(hit.seglist.count, 1);
+		ASSERT_LE(hit.seglist.count, static_cast<int>(MAX_FVI_SEGS));
+		EXPECT_EQ(hit.seglist.segs[0], seg);
+		for (int i = 0; i < hit.seglist.count; ++i)
+			ASSERT_TRUE(hit.seglist.segs[static_cast<std::size_t>(i)] >= 0 && hit.seglist.segs[static_cast<std::size_t>(i)] < 5);
+		if (hit.hit_type == HIT_NONE && rad == 0 && hit.hit_seg >= 0)
+		{
+			EXPECT_EQ(point_vs_segment_masks(p1, Segments[static_cast<std::size_t>(hit.hit_seg)], 0).centermask, 0);
+		}
+		if (hit.hit_type == HIT_WALL)
+		{
+			ASSERT_GE(hit.hit_side, 0);
+			ASSERT_LT(hit.hit_side, 6);
+			ASSERT_GE(hit.hit_side_seg, 0);
+		}
+	}
+	EXPECT_GT(kinds[HIT_NONE], 20);
+	EXPECT_GT(kinds[HIT_WALL], 20);
+	EXPECT_GT(kinds[HIT_OBJECT], 5);
 }
 
 }
