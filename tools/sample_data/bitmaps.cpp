@@ -982,28 +982,58 @@ image cockpit(unsigned w, unsigned h)
 	const rect boxes[] = {{61, 149, 62, 46}, {200, 149, 65, 46}};
 	const rect slots[] = {{69, 130, 66, 10}, {189, 130, 66, 10}, {43, 157, 14, 34}, {150, 159, 20, 20},
 		{152, 128, 18, 20}};
+	struct lamp {
+		float x, y;
+		rgb c;
+	};
+	const lamp lamps[] = {{22, 150, red}, {22, 160, yellow}, {22, 170, green}, {298, 150, green},
+		{298, 160, cyan}, {298, 170, orange}, {142, 192, green}, {178, 192, red}};
 	image img(w, h, {}, false);
 	img.each([&](int x, int y, float, float) {
 		const float px = (float(x) + 0.5f) / sx, py = (float(y) + 0.5f) / sy;
 		// The dashboard rises to the sides; the struts run from the top corners down to it.
 		const float dash_top = 124.f + 10.f * std::cos((px - 160.f) / 160.f * PI * 0.5f) - 4.f;
-		const bool strut = (px < 34.f - py * 0.12f) || (px > 286.f + py * 0.12f);
+		const float strut_l = 34.f - py * 0.12f, strut_r = 286.f + py * 0.12f;
+		const bool strut = px < strut_l || px > strut_r;
 		const bool top_bar = py < 7.f;
 		if (py < dash_top && !strut && !top_bar)
 			return;
 		const float u = px / 320.f, v = py / 200.f;
 		rgb c = brushed(u, v, steel * 0.8f, 123) * (0.75f + 0.35f * (1 - v));
-		if (std::abs(py - dash_top) < 1.5f || (strut && py > dash_top - 3 && std::abs(py - dash_top) < 3))
-			c = c * 1.5f;   // lit edge
+		if (strut && py < dash_top) {
+			// Struts: darker, shaded across their width, with rivets down the inner edge.
+			const float across = px < strut_l ? px / strut_l : (320.f - px) / (320.f - strut_r);
+			c = brushed(u, v, dark_steel * 1.5f, 124) * (0.7f + 0.5f * across);
+			const float edge = px < strut_l ? strut_l - px : px - strut_r;
+			if (edge < 1.5f)
+				c = c * 1.6f;
+			if (std::abs(edge - 5.f) < 1.2f && std::fmod(py, 14.f) < 2.f)
+				c = steel * 1.3f;
+		}
+		if (top_bar)
+			c = brushed(u, v, dark_steel * 1.4f, 125) * (py > 5.f ? 1.5f : 1.f);
+		if (std::abs(py - dash_top) < 1.5f && !strut)
+			c = c * 1.5f;   // lit edge of the dashboard
+		if (py > dash_top + 1.5f && py < dash_top + 3.f && !strut)
+			c = c * 0.6f;
 		for (const rect &b : boxes)
 			if (b.contains(px, py))
 				c = rgb{3, 4, 5};
 			else if (rect{b.x - 3, b.y - 3, b.w + 6, b.h + 6}.contains(px, py))
 				c = c * (px < b.x || py < b.y ? 0.55f : 1.35f);
-		for (const rect &s : slots)
-			if (s.contains(px, py))
+		for (const rect &sl : slots)
+			if (sl.contains(px, py))
 				c = rgb{2, 2, 3};
-		if (py > 188 && int(px) % 24 < 2)
+			else if (rect{sl.x - 1.5f, sl.y - 1.5f, sl.w + 3, sl.h + 3}.contains(px, py))
+				c = c * 0.6f;
+		for (const lamp &l : lamps) {
+			const float d = std::hypot(px - l.x, py - l.y);
+			if (d < 2.6f)
+				c = mix(l.c, white, std::max(0.f, 0.6f - d * 0.3f));
+			else if (d < 3.6f)
+				c = dark_steel * 0.5f;
+		}
+		if (py > 188 && int(px) % 24 < 2 && !strut)
 			c = c * 0.6f;
 		img.set(x, y, c);
 	});
