@@ -659,8 +659,8 @@ sample_point ball(float x, float y, float r, rgb colour)
 		return {{}, false};
 	const float nz = std::sqrt(1 - d2);
 	const float lit = 0.35f + 0.6f * nz + 0.35f * (-x - y) / r;
-	const float spec = std::pow(std::max(0.f, (-x - y) / r * 0.6f + nz * 0.5f), 12.f);
-	return {colour * lit + white * spec, true};
+	const float shine = std::pow(std::max(0.f, (-x - y) / r * 0.6f + nz * 0.5f), 12.f);
+	return {colour * lit + white * shine, true};
 }
 
 float spin(unsigned frame)
