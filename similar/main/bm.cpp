@@ -7,6 +7,7 @@
 #include "common/misc/physfsx.h"
 #include "common/raster/colour.h"
 #include "common/raster/rle.h"
+#include "similar/2d/iff.h"
 #include "similar/arch/sdl/digi.h"
 #include "similar/main/polyobj.h"
 
@@ -826,13 +827,15 @@ gamedata_failure bm_read_hxm_data(std::span<const std::uint8_t> data, const char
 
 void load_robot_replacements(const char *level_name)
 {
+	// The level file name with its extension replaced by ".HXM".
 	char name[zvc::PATH_MAX_BYTES];
 	std::snprintf(name, sizeof(name), "%s", level_name);
-	if (char *dot = std::strrchr(name, '.'))
+	char *const dot = std::strrchr(name, '.');
+	if (dot && !std::strchr(dot, '/'))
 		*dot = 0;
 	if (std::strlen(name) + 4 >= sizeof(name))
 		return;
-	std::strcat(name, ".hxm");
+	std::strcat(name, ".HXM");
 	std::vector<std::uint8_t> data;
 	if (!read_whole_file(name, data))
 		return;
@@ -922,11 +925,28 @@ void bm_read_extra_robots(const char *filename, extra_robots_kind kind)
 
 namespace {
 
-// The exit-model bitmap loader: an IFF picture into the next extra bitmap slot; the slot, or 0.
+// The exit-model bitmap loader: an IFF picture into the next extra bitmap slot, remapped to the game palette
+// (its masked or transparent pixels stay 255, 254 is kept); the slot, or 0.
 unsigned load_exit_model_bitmap(const char *name)
 {
-	(void)name;
-	return 0; // TODO(unbuilt): reads the IFF picture into the next extra slot remapped to the palette (255 transparent, 254 kept); logs "Error loading exit model bitmap <%s> - IFF error: %s" at level 2
+	if (Extra_bitmap_num < Num_bitmap_files || Extra_bitmap_num >= MAX_BITMAP_FILES)
+		return 0;
+	zvc::gr_bitmap bm{};
+	zvc::gr_palette palette{};
+	const int r = iff_load_picture(name, bm, &palette);
+	if (r != IFF_NO_ERROR) {
+		const char *const text = iff_error_message(r);
+		zvc::console_printf(zvc::CON_DEBUG, "Error loading exit model bitmap <%s> - IFF error: %s", name,
+			text ? text : "");
+		zvc::gr_bitmap_free_data(bm);
+		return 0;
+	}
+	zvc::gr_bitmap_remap_to_palette(bm, palette, 255, 254);
+	const unsigned slot = Extra_bitmap_num++;
+	GameBitmaps[slot] = bm;
+	GameBitmapOffset[slot] = 0;
+	GameBitmapFlags[slot] = bm.flags;
+	return slot;
 }
 
 // The first game's archive, when it is the full edition that holds the exit models.
@@ -958,14 +978,28 @@ bool read_exit_model_pair(std::span<const std::uint8_t> data, std::size_t header
 
 }
 
-int bm_prepare_exit_models()
+namespace {
+
+// The first model slot the exit models may take: models from there on are freed before they are loaded.
+unsigned exit_models_first_slot()
 {
-	const unsigned first_free = Exit_model_num >= 0 && unsigned(Exit_model_num) < N_ZV2_POLYGON_MODELS ?
-		unsigned(Exit_model_num) : N_ZV2_POLYGON_MODELS;
-	for (unsigned i = first_free; i < N_polygon_models; ++i)
+	return Exit_model_num >= 0 && unsigned(Exit_model_num) < N_ZV2_POLYGON_MODELS ? unsigned(Exit_model_num) :
+		N_ZV2_POLYGON_MODELS;
+}
+
+void free_models_from(unsigned first_free)
+{
+	for (unsigned i = first_free; i < N_polygon_models && i < MAX_POLYGON_MODELS; ++i)
 		polyobj_destroy(Polygon_models[i]);
 	if (N_polygon_models > first_free)
 		N_polygon_models = first_free;
+}
+
+}
+
+int bm_prepare_exit_models()
+{
+	free_models_from(exit_models_first_slot());
 	bm_free_extra_objbitmaps();
 	const unsigned c = N_ObjBitmaps;
 	static constexpr const char *bitmaps[] = {"steel1.bbm", "rbot061.bbm", "rbot062.bbm", "steel1.bbm",
@@ -1005,9 +1039,7 @@ int bm_prepare_exit_models()
 
 void bm_free_exit_models()
 {
-	for (const int m : {Exit_model_num, Destroyed_exit_model_num})
-		if (m >= int(N_ZV2_POLYGON_MODELS) && unsigned(m) < MAX_POLYGON_MODELS)
-			polyobj_destroy(Polygon_models[std::size_t(m)]);
+	free_models_from(exit_models_first_slot());
 	bm_free_extra_objbitmaps();
 }
 

@@ -12,6 +12,7 @@
 #include "common/misc/physfsx.h"
 #include "tests/support/test_support.h"
 #include "tools/lib/ham_writer.h"
+#include "tools/lib/iff_writer.h"
 #include "tools/lib/sound_writer.h"
 #include "tools/sample_data/catalogue.h"
 
@@ -352,6 +353,88 @@ TEST_F(table_files, an_old_table_file_registers_its_own_sounds)
 	ASSERT_EQ(read_hamfile(), 1);
 	EXPECT_EQ(piggy_lookup_sound("door"), 1u);
 	EXPECT_EQ(GameSounds[0].length, 30);
+}
+
+// Two models as the exit models' sources store them: both headers, then both data blocks.
+bytes exit_model_pair(std::uint8_t mark)
+{
+	zvtools::ham_model a, b;
+	a.data = {0, 0, mark, 0};
+	b.data = {0, 0, std::uint8_t(mark + 1), 0};
+	bytes out;
+	zvtools::ham_put_model_header(out, a);
+	zvtools::ham_put_model_header(out, b);
+	out.insert(out.end(), a.data.begin(), a.data.end());
+	out.insert(out.end(), b.data.begin(), b.data.end());
+	return out;
+}
+
+TEST_F(table_files, exit_models_come_from_the_first_source_that_exists)
+{
+	zvtools::iff_picture pic;
+	pic.width = pic.height = 64;
+	pic.pixels.assign(64 * 64, 3);
+	pic.palette[3] = {40, 10, 10};
+	for (const char *name : {"steel1.bbm", "rbot061.bbm", "rbot062.bbm", "rbot063.bbm"})
+		put(name, zvtools::ilbm_file(pic));
+	const auto prepare = [this](unsigned bitmaps_in_archive) {
+		bm_reset_tables();
+		EXPECT_FALSE(load(zvtools::ham_build(small_ham())));
+		Num_bitmap_files = Extra_bitmap_num = bitmaps_in_archive;
+	};
+	// No source at all, then a first-game archive of another length: logged, no models.
+	prepare(10);
+	EXPECT_EQ(bm_prepare_exit_models(), 0);
+	bytes pig(4920305, 0);
+	const bytes pair = exit_model_pair(60);
+	std::copy(pair.begin(), pair.begin() + 2 * 734, pig.begin() + 91848);
+	std::copy(pair.begin() + 2 * 734, pair.end(), pig.begin() + 383390);
+	put("zorvane.pig", bytes(pig.begin(), pig.end() - 1));
+	prepare(10);
+	EXPECT_EQ(bm_prepare_exit_models(), 0);
+	// The full first-game archive holds them at its fixed offsets.
+	put("zorvane.pig", pig);
+	prepare(10);
+	ASSERT_EQ(bm_prepare_exit_models(), 1);
+	EXPECT_EQ(Exit_model_num, 2);
+	EXPECT_EQ(Destroyed_exit_model_num, 3);
+	EXPECT_EQ(N_polygon_models, 4u);
+	EXPECT_EQ(Polygon_models[3].model_data[2], 61);
+	// Six bitmaps after the table's two: three per model.
+	EXPECT_EQ(N_ObjBitmaps, 8u);
+	EXPECT_EQ(Polygon_models[2].first_texture, 2);
+	EXPECT_EQ(Polygon_models[3].first_texture, 5);
+	EXPECT_EQ(ObjBitmaps[7].index, 15);
+	EXPECT_EQ(GameBitmaps[15].width, 64);
+	// "exit.ham" comes first; preparing again replaces the previous exit models and bitmaps.
+	put("exit.ham", exit_model_pair(80));
+	ASSERT_EQ(bm_prepare_exit_models(), 1);
+	EXPECT_EQ(Exit_model_num, 2);
+	EXPECT_EQ(Polygon_models[2].model_data[2], 80);
+	EXPECT_EQ(N_ObjBitmaps, 8u);
+	bm_free_exit_models();
+	EXPECT_EQ(N_ObjBitmaps, 2u);
+	EXPECT_EQ(Extra_bitmap_num, 10u);
+	EXPECT_EQ(Polygon_models[2].model_data, nullptr);
+	// A missing bitmap: no models.
+	ASSERT_TRUE(PHYSFS_delete("rbot062.bbm") || std::remove(dir.file("rbot062.bbm").c_str()) == 0);
+	prepare(10);
+	EXPECT_EQ(bm_prepare_exit_models(), 0);
+}
+
+TEST_F(table_files, a_level_without_a_replacement_file_keeps_its_robots)
+{
+	ASSERT_FALSE(load(zvtools::ham_build(small_ham())));
+	load_robot_replacements("level01.rl2");
+	EXPECT_FALSE(Robot_replacements_loaded);
+	zvtools::hxm_file x;
+	zvtools::ham_robot r;
+	r.score_value = 31;
+	x.robots = {{0, r}};
+	put("level01.hxm", zvtools::hxm_build(x));
+	load_robot_replacements("level01.rl2");
+	EXPECT_TRUE(Robot_replacements_loaded);
+	EXPECT_EQ(Robot_info[0].score_value, 31);
 }
 
 // Robot replacement files.
