@@ -76,20 +76,4 @@ bool v26_trigger_read(zvc::byte_reader &r, trigger &t)
 	return true;
 }
 
-bool robot_center_read_compact(zvc::byte_reader &r, robot_center_record &rc)
-{
-	if (!r.has(COMPACT_ROBOT_CENTER_BYTES))
-	{
-		r.skip(COMPACT_ROBOT_CENTER_BYTES);
-		return false;
-	}
-	robot_center_record n{};
-	n.robot_flags[0] = r.u32();
-	r.skip(12);
-	n.segnum = r.s16();
-	n.fuelcen_num = r.s16();
-	rc = n;
-	return true;
-}
-
 }

@@ -1,9 +1,8 @@
 // The first game's own level records: its two trigger layouts (game-data versions below 26, and 26
-// and above), turned into the first game's flag-set trigger, and its robot-maker record.
+// and above), turned into the first game's flag-set trigger.
 #pragma once
 
 #include "common/main/record_bytes.h"
-#include "similar/main/fuelcen.h"
 #include "similar/main/segment.h"
 
 #include <cstddef>
@@ -13,7 +12,6 @@ namespace zv1 {
 
 constexpr std::size_t V25_TRIGGER_BYTES = 54;
 constexpr std::size_t V26_TRIGGER_BYTES = 52;
-constexpr std::size_t COMPACT_ROBOT_CENTER_BYTES = 20;
 
 // The first game's trigger flags.
 constexpr std::uint16_t TRIGGER_CONTROL_DOORS = 0x0001;
@@ -33,8 +31,5 @@ std::uint16_t v26_trigger_flags(std::uint8_t type, std::uint8_t flags);
 bool v25_trigger_read(zvc::byte_reader &r, trigger &t);
 // Version 26: type, flags, link count, value, time (dropped), 10 segments, 10 sides.
 bool v26_trigger_read(zvc::byte_reader &r, trigger &t);
-// The robot-kind flags at 0, the segment at 16 and the station at 18 of a 20-byte record; the second
-// flag word stays 0.
-bool robot_center_read_compact(zvc::byte_reader &r, robot_center_record &rc);
 
 }

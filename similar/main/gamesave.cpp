@@ -184,7 +184,7 @@ void read_level_header(level_cursor &cur, std::int32_t &mine_offset, std::int32_
 		const auto lights = ZV_PARTIAL_RANGE(Flickering_lights.items, 0, count);
 		for (auto &fl : lights)
 			if (!flickering_light_read(r, fl))
-				ZV_LEVEL_CHECK_RECORD(cur, "flickering_light_read");
+				ZV_LEVEL_CHECK(cur, "flickering_light_read");
 		Flickering_lights.count = count;
 	}
 	if (version >= 6)
@@ -737,13 +737,7 @@ void read_robot_makers(level_cursor &cur, std::int32_t count, int game_version)
 	for (std::int32_t i = 0; i < count; ++i)
 	{
 		robot_center_record rc{};
-#if ZV_GAME >= 2
-		const bool ok = robot_center_read(r, rc, game_version);
-#else
-		(void)game_version;
-		const bool ok = robot_center_read_compact(r, rc);
-#endif
-		if (!ok)
+		if (!robot_center_read(r, rc, game_version))
 			ZV_LEVEL_CHECK_RECORD(cur, "robot_center_read");
 		if (static_cast<std::size_t>(i) >= MAX_ROBOT_CENTERS)
 			continue;
@@ -766,7 +760,7 @@ void read_delta_lights(level_cursor &cur, std::uint32_t num_dl_indices, std::uin
 	const auto indices = ZV_PARTIAL_RANGE(Dl_indices.items, 0, num_dl_indices);
 	for (auto &d : indices)
 		if (!dl_index_read(r, d))
-			ZV_LEVEL_CHECK_RECORD(cur, "dl_index_read");
+			ZV_LEVEL_CHECK(cur, "dl_index_read");
 	Dl_indices.count = num_dl_indices;
 	std::stable_sort(indices.begin(), indices.end(), [](const dl_index &a, const dl_index &b) {
 		return a.segnum != b.segnum ? a.segnum < b.segnum : a.sidenum < b.sidenum;
@@ -775,7 +769,7 @@ void read_delta_lights(level_cursor &cur, std::uint32_t num_dl_indices, std::uin
 	const auto lights = ZV_PARTIAL_RANGE(Delta_lights.items, 0, num_delta_lights);
 	for (auto &d : lights)
 		if (!delta_light_read(r, d))
-			ZV_LEVEL_CHECK_RECORD(cur, "delta_light_read");
+			ZV_LEVEL_CHECK(cur, "delta_light_read");
 	Delta_lights.count = num_delta_lights;
 	delta_lights_check_level();
 }
@@ -931,6 +925,8 @@ bool load_game_data(level_cursor &cur, std::size_t game_offset, std::uint32_t &n
 void link_level_objects(std::uint32_t num_objects)
 {
 	obj_free_slots_from(num_objects);
+	for (auto &seg : Segments.items)
+		seg.objects = zvc::object_none;
 	const int highest = highest_segment_index();
 	for (std::uint32_t i = 0; i < num_objects; ++i)
 	{

@@ -30,7 +30,6 @@ constexpr int LEVEL_FILE_VERSION_CURRENT = ZV_GAME == 1 ? 1 : 8;
 constexpr int GAME_DATA_VERSION_CURRENT = ZV_GAME == 1 ? 25 : 32;
 // Offsets inside the game-data header (bytes from its start).
 constexpr std::size_t GAME_DATA_HEADER_BYTES = ZV_GAME == 1 ? 119 : 143;   // 119 also at version 28 and below
-constexpr std::size_t LEVEL_OBJECT_BASE_BYTES = 91;   // an object record without its three blocks
 
 // Results of load_level.
 constexpr int LEVEL_LOADED = 0;
