@@ -53,6 +53,19 @@ int Exit_model_num = -1;
 int Destroyed_exit_model_num = -1;
 bool Robot_replacements_loaded = false;
 
+// The stored records' sizes, summed from the fields their readers take in order.
+static_assert(1 + 3 + 4 + 4 + 4 * 2 == TMAP_INFO_RECORD_BYTES);
+static_assert(VCLIP_RECORD_BYTES + 4 * 2 + 2 * 2 + 4 * 7 + 2 + 2 + 1 + 3 == ECLIP_RECORD_BYTES);
+static_assert(4 + 2 + MAX_CLIP_FRAMES * 2 + 3 * 2 + 13 + 1 == WCLIP_RECORD_BYTES);
+static_assert(4 * 2 == JOINTPOS_RECORD_BYTES);
+static_assert(4 + MAX_GUNS * 12 + MAX_GUNS + 4 * 2 + 8 + 2 + 2 + 4 * 4 + 6 * NDL * 4 + 2 * NDL + 15 + 3 + 4 +
+		(MAX_GUNS + 1) * N_ANIM_STATES * 4 + 4 == ROBOT_INFO_RECORD_BYTES);
+static_assert(27 + 4 * 3 + 2 + 4 * 3 + 2 * NDL * 4 + 7 * 4 + 2 * 2 == WEAPON_INFO_RECORD_BYTES);
+static_assert(WEAPON_INFO_RECORD_BYTES - 1 - 4 - 2 == WEAPON_INFO_V2_RECORD_BYTES);
+static_assert(4 * 4 == POWERUP_INFO_RECORD_BYTES);
+static_assert(9 * 4 + MAX_GUNS * 12 == PLAYER_SHIP_RECORD_BYTES);
+static_assert(4 + 4 + 2 * MAX_GUNS * 12 == REACTOR_RECORD_BYTES);
+
 namespace {
 
 zvc::vec3 read_vec(zvc::byte_reader &r)
@@ -574,11 +587,12 @@ gamedata_failure bm_read_all(zvc::byte_reader &r, int file_version)
 			"jointpos_read", "Joint", filename)))
 		return f;
 	// 9-10: weapons and powerups.
-	N_weapon_types = unsigned(std::uint32_t(r.s32()));
+	const std::size_t n_weapons = std::uint32_t(r.s32());
 	if (r.short_read())
 		return short_read(fn, r);
-	if (!weapon_info_read_n(r, 0, N_weapon_types, file_version))
+	if (!weapon_info_read_n(r, 0, n_weapons, file_version))
 		return short_read("weapon_info_read", r);
+	N_weapon_types = unsigned(n_weapons);
 	for (unsigned i = 0; i < N_weapon_types; ++i)
 		if (const char *b = bad_weapon(Weapon_info[i]))
 			return bad_record("weapon_info_read", "Weapon", i, b, filename);
@@ -868,9 +882,9 @@ gamedata_failure bm_read_extra_robots_data(std::span<const std::uint8_t> data, c
 	std::int32_t t = r.s32();
 	if (r.short_read())
 		return short_read(fn, r);
-	N_weapon_types = N_ZV2_WEAPON_TYPES + unsigned(std::uint32_t(t));
 	if (!weapon_info_read_n(r, N_ZV2_WEAPON_TYPES, std::size_t(std::uint32_t(t)), 3))
 		return short_read("weapon_info_read", r);
+	N_weapon_types = N_ZV2_WEAPON_TYPES + unsigned(t);
 	for (unsigned i = N_ZV2_WEAPON_TYPES; i < N_weapon_types; ++i)
 		if (const char *b = bad_weapon(Weapon_info[i]))
 			return bad_record(fn, "Weapon", i, b, filename);

@@ -10,6 +10,10 @@ unsigned N_polygon_models = 0;
 std::array<std::int32_t, MAX_POLYGON_MODELS> Dying_modelnums{};
 std::array<std::int32_t, MAX_POLYGON_MODELS> Dead_modelnums{};
 
+// The stored header's size, summed from its fields in order.
+static_assert(4 + 4 + 4 + MAX_SUBMODELS * (4 + 3 * 12 + 4 + 1 + 2 * 12) + 2 * 12 + 4 + 1 + 2 + 1 ==
+	POLYGON_MODEL_RECORD_BYTES);
+
 namespace {
 
 zvc::vec3 read_vec(zvc::byte_reader &r)
