@@ -231,11 +231,11 @@ void robots(zvtools::ham_file &h)
 {
 	// A scout that fires blobs, a heavier one with homing missiles, and a clawing brute.
 	constexpr robot_kind kinds[] = {
-		{MODEL_ROBOT0, WEAPON_ROBOT_BLOB, 2, 0, 1, 4, 250, 20, 4, 0.5, 20, 40, 2.0, 0.9, 0.8, 128, SND_ROBOT_FIRE,
+		{MODEL_ROBOT0, WEAPON_ROBOT_BLOB, 2, 0, 1, 4, 250, 20, 4, 0.5, 20, 40, 2.0, 0.9, 0.8, 129, SND_ROBOT_FIRE,
 			SND_ROBOT_FIRE},
-		{MODEL_ROBOT1, WEAPON_ROBOT_MISSILE, 2, 0, 10, 6, 600, 60, 6, 0.4, 15, 30, 4.0, 2.2, 1.2, 128,
+		{MODEL_ROBOT1, WEAPON_ROBOT_MISSILE, 2, 0, 10, 6, 600, 60, 6, 0.4, 15, 30, 4.0, 2.2, 1.2, 129,
 			SND_ROBOT_FIRE, SND_MISSILE},
-		{MODEL_ROBOT2, WEAPON_ROBOT_BLOB, 1, 1, 2, 5, 400, 45, 5, 0.6, 25, 45, 1.5, 0.8, 0.6, 128, SND_ROBOT_FIRE,
+		{MODEL_ROBOT2, WEAPON_ROBOT_BLOB, 1, 1, 2, 5, 400, 45, 5, 0.6, 25, 45, 1.5, 0.8, 0.6, 129, SND_ROBOT_FIRE,
 			SND_CLAW},
 	};
 	for (const auto &k : kinds) {
