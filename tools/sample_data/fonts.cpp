@@ -43,12 +43,12 @@ constexpr game_font_style Game_font_styles[] = {
 	{"font1-1.fnt", "DejaVuSans-Bold.ttf", 10, true, zvtools::SAMPLE_LIGHTS, 8},
 	{"font2-1.fnt", "DejaVuSans-Bold.ttf", 7, true, zvtools::SAMPLE_GREENS, 8},
 	{"font2-2.fnt", "DejaVuSans-Bold.ttf", 7, true, zvtools::SAMPLE_LIGHTS, 8},
-	{"font2-3.fnt", "DejaVuSans.ttf", 7, true, zvtools::SAMPLE_BLUES, 8},
+	{"font2-3.fnt", "DejaVuSans.ttf", 7, true, zvtools::SAMPLE_METAL, 8},
 	{"font3-1.fnt", "DejaVuSans.ttf", 6, false, 0, 8},
 	{"font1-1h.fnt", "DejaVuSans-Bold.ttf", 20, true, zvtools::SAMPLE_LIGHTS, 16},
 	{"font2-1h.fnt", "DejaVuSans-Bold.ttf", 14, true, zvtools::SAMPLE_GREENS, 16},
 	{"font2-2h.fnt", "DejaVuSans-Bold.ttf", 14, true, zvtools::SAMPLE_LIGHTS, 16},
-	{"font2-3h.fnt", "DejaVuSans.ttf", 13, true, zvtools::SAMPLE_BLUES, 16},
+	{"font2-3h.fnt", "DejaVuSans.ttf", 13, true, zvtools::SAMPLE_METAL, 16},
 	{"font3-1h.fnt", "DejaVuSans.ttf", 11, false, 0, 16},
 };
 
