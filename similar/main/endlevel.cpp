@@ -12,4 +12,9 @@ void endlevel_free_data()
 	// TODO(unbuilt): frees the terrain and satellite bitmaps of the exit sequence
 }
 
+void endlevel_begin_exit()
+{
+	// TODO(unbuilt): starts the flythrough (or the level's exit movie) and sets exit_sequence_state
+}
+
 }

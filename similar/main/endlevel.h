@@ -7,5 +7,7 @@ namespace ZV_NS {
 void endlevel_init_starfield();
 // Frees the terrain and satellite bitmaps and the exit data (shutdown).
 void endlevel_free_data();
+// Starts the exit sequence when the player reaches the exit.
+void endlevel_begin_exit();
 
 }

@@ -1,6 +1,7 @@
 // Missions: the mission being played and its levels.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,8 @@ namespace ZV_NS {
 struct mission {
 	std::string path;           // the mission file's path in the search path ("missions/x.mn2")
 	std::string mission_name;   // the long title
+	std::uint32_t builtin_hogsize = 0;   // archive size of a built-in mission, 0 for add-ons
+	std::uint8_t kind = 3;               // 0..3 second-game missions, 4 a first-game mission
 	// TODO(unbuilt): the mission's names, archive, level and secret-level tables
 };
 

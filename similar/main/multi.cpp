@@ -14,4 +14,14 @@ void multi_send_player_flags(unsigned pnum)
 	(void)pnum; // TODO(unbuilt): sends the player-flags message of the player to every peer
 }
 
+void multi_send_door_open(int segnum, unsigned sidenum, unsigned wall_flags)
+{
+	(void)segnum, (void)sidenum, (void)wall_flags; // TODO(unbuilt): sends the door-open message to every peer
+}
+
+void multi_send_trigger(unsigned trigger_num)
+{
+	(void)trigger_num; // TODO(unbuilt): sends message 25 so that the other players perform the trigger
+}
+
 }

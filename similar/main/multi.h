@@ -4,6 +4,7 @@
 namespace ZV_NS {
 
 constexpr unsigned GM_NETWORK = 0x04;       // a network game runs
+constexpr unsigned GM_MULTI_ROBOTS = 0x08;  // a network game with robots
 constexpr unsigned GM_MULTI_COOP = 0x10;    // cooperative game
 constexpr unsigned GM_GAME_OVER = 0x80;     // no game is being played
 constexpr unsigned GM_HOARD = 0x400;        // hoard game
@@ -14,5 +15,9 @@ extern unsigned game_mode_flags;
 void multi_per_frame();
 // Sends the player's ship flags to the other players.
 void multi_send_player_flags(unsigned pnum);
+// Announces a door the local player opened or a wall blown up, with the wall's flags.
+void multi_send_door_open(int segnum, unsigned sidenum, unsigned wall_flags);
+// Sends a trigger the local player fired, so that the other players perform it.
+void multi_send_trigger(unsigned trigger_num);
 
 }

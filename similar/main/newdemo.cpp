@@ -1,0 +1,33 @@
+#include "similar/main/newdemo.h"
+
+namespace ZV_NS {
+
+int demo_state = ND_STATE_NORMAL; // TODO(unbuilt): set by the demo recorder and player
+
+void newdemo_write_door_opening(int segnum, unsigned sidenum)
+{
+	(void)segnum, (void)sidenum; // TODO(unbuilt): writes the door-opening event
+}
+
+void newdemo_write_cloaking_wall(int front_wall, int back_wall, std::uint8_t type, std::uint8_t state,
+	std::int8_t cloak_value, zvc::fixed32 l0, zvc::fixed32 l1, zvc::fixed32 l2, zvc::fixed32 l3)
+{
+	(void)front_wall, (void)back_wall, (void)type, (void)state, (void)cloak_value, (void)l0, (void)l1, (void)l2, (void)l3; // TODO(unbuilt): writes the cloaking-wall event
+}
+
+void newdemo_write_wall_hit(int segnum, unsigned sidenum, zvc::fixed32 damage, unsigned pnum)
+{
+	(void)segnum, (void)sidenum, (void)damage, (void)pnum; // TODO(unbuilt): writes the wall-hit event
+}
+
+void newdemo_write_trigger(int segnum, unsigned sidenum, int objnum, int shot)
+{
+	(void)segnum, (void)sidenum, (void)objnum, (void)shot; // TODO(unbuilt): writes the trigger event
+}
+
+void newdemo_write_secret_teleport(int value)
+{
+	(void)value; // TODO(unbuilt): writes the secret-exit check event
+}
+
+}
