@@ -194,7 +194,8 @@ int PHYSFSX_check_archive_types(args_game game)
 	bool hog = false, mvl = false;
 	console_printf(CON_DEBUG, "PHYSFS: Checking supported archive types.");
 	for (const PHYSFS_ArchiveInfo *const *i = PHYSFS_supportedArchiveTypes(); i && *i; ++i) {
-		console_printf(CON_DEBUG, "PHYSFS: Supported archive: [%s], which is [%s].", (*i)->extension, (*i)->description);
+		// The library's own description names the formats' origins; the log says only what kind it is.
+		console_printf(CON_DEBUG, "PHYSFS: Supported archive: [%s], which is [%s archive].", (*i)->extension, (*i)->extension);
 		if (!strcasecmp((*i)->extension, "HOG"))
 			hog = true;
 		if (!strcasecmp((*i)->extension, "MVL"))

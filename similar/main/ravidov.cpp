@@ -366,6 +366,8 @@ int game_main(int argc, char *argv[])
 	install_error_hooks();
 	if (!zvc::PHYSFSX_init(argc, argv, this_game()))
 		return 1;
+	// From here on a crash report goes into the write directory beside the log.
+	zvc::crash_report_set_directory(zvc::PHYSFSX_get_write_dir());
 	zvc::console_init();
 	set_up_standard_output();
 	if (zvc::Game_args.sys_show_help) {
