@@ -417,137 +417,131 @@ void read_object(level_cursor &cur, object &obj, int game_version, int &file_seg
 	read_object_blocks(cur, obj, game_version);
 }
 
-// What the level's numbers say about one object, checked against the tables; false: the object is
-// dropped (its slot is freed with the others).
-bool fix_object_after_read(object &obj, unsigned objnum)
+// The object rules by type; false: the object is dropped (its slot is freed with the others).
+bool fix_robot(object &obj, unsigned objnum)
 {
-	obj.lifeleft = IMMORTAL_LIFELEFT;
-	obj.signature = obj_next_signature();
-	if (obj.control_type == CT_POWERUP && obj.type == OBJ_POWERUP)
+	++Level_robot_count;
+	if (N_robot_types == 0)
 	{
-		if (obj.id == 13 || obj.id == 28)
-			obj.ctype.powerup_info.count = 196;
-		else if (obj.id == 31)
-			obj.ctype.powerup_info.count = zvc::F1_0;
+		LEVEL_WARNING("Object %u is a robot, but no robot types are loaded; removing it.%s", objnum, REPORT);
+		return false;
 	}
-	if (obj.type != OBJ_ROBOT && obj.render_type == RT_POLYOBJ)
-		obj.rtype.pobj_info.model_num = model_number_by_name(obj.rtype.pobj_info.model_num);
-	switch (obj.type)
+	if (obj.id >= N_robot_types)
+		obj.id = static_cast<std::uint8_t>(obj.id % N_robot_types);
+	const robot_info &ri = Robot_info[obj.id];
+	if (obj.render_type == RT_POLYOBJ)
 	{
-	case OBJ_ROBOT:
-		++Level_robot_count;
-		if (N_robot_types == 0)
+		if (!polygon_model_valid(ri.model_num))
 		{
-			LEVEL_WARNING("Object %u is a robot, but no robot types are loaded; removing it.%s", objnum, REPORT);
+			LEVEL_WARNING("Object %u: robot type %u has no loaded model %i; removing it.%s", objnum, obj.id,
+				ri.model_num, REPORT);
 			return false;
 		}
-		if (obj.id >= N_robot_types)
-			obj.id = static_cast<std::uint8_t>(obj.id % N_robot_types);
-		if (obj.render_type == RT_POLYOBJ)
-		{
-			const std::int32_t model = Robot_info[obj.id].model_num;
-			if (!polygon_model_valid(model))
-			{
-				LEVEL_WARNING("Object %u: robot type %u has no loaded model %i; removing it.%s", objnum, obj.id,
-					model, REPORT);
-				return false;
-			}
-			obj.rtype.pobj_info.model_num = model;
-			obj.size = Polygon_models[static_cast<std::size_t>(model)].rad;
-		}
-		if (ZV_GAME >= 2 && obj.id == 65)
-			obj.movement_type = MT_NONE;
-		else if (obj.movement_type == MT_PHYSICS)
-		{
-			obj.mtype.phys_info.mass = Robot_info[obj.id].mass;
-			obj.mtype.phys_info.drag = Robot_info[obj.id].drag;
-		}
-		break;
-	case OBJ_POWERUP:
-		if (N_powerup_types <= 2)
-		{
-			LEVEL_WARNING("Object %u is a powerup, but the powerup types are not loaded; removing it.%s", objnum,
-				REPORT);
-			return false;
-		}
-		if (obj.id >= N_powerup_types)
-		{
-			powerup_object_set_id(obj, 2);
-			obj.id = 2;
-		}
-		obj.control_type = CT_POWERUP;
-		obj.ctype.powerup_info.flags = 0;
-		obj.ctype.powerup_info.creation_time = 0;
-		obj.size = Powerup_info[obj.id].size;
-		break;
-	case OBJ_WEAPON:
-		if (N_weapon_types == 0)
-		{
-			LEVEL_WARNING("Object %u is a weapon, but no weapon types are loaded; removing it.%s", objnum, REPORT);
-			return false;
-		}
-		if (obj.id >= N_weapon_types)
-			obj.id = 0;
-		if (obj.id == 51)
-		{
-			const weapon_info &wi = Weapon_info[51];
-			if (obj.movement_type == MT_PHYSICS)
-			{
-				obj.mtype.phys_info.flags |= 0x100;
-				obj.mtype.phys_info.mass = wi.mass;
-				obj.mtype.phys_info.drag = wi.drag;
-			}
-			if (obj.render_type == RT_POLYOBJ && polygon_model_valid(wi.model_num))
-			{
-				obj.rtype.pobj_info.model_num = wi.model_num;
-				obj.size = Polygon_models[static_cast<std::size_t>(wi.model_num)].rad;
-			}
-		}
-		break;
-	case OBJ_CNTRLCEN:
-		obj.render_type = RT_POLYOBJ;
-		obj.control_type = CT_CNTRLCEN;
+		obj.rtype.pobj_info.model_num = ri.model_num;
+		obj.size = Polygon_models[static_cast<std::size_t>(ri.model_num)].rad;
+	}
+	if (ZV_GAME >= 2 && obj.id == 65)
+		obj.movement_type = MT_NONE;
+	else if (obj.movement_type == MT_PHYSICS)
+	{
+		obj.mtype.phys_info.mass = ri.mass;
+		obj.mtype.phys_info.drag = ri.drag;
+	}
+	return true;
+}
+
+bool fix_powerup(object &obj, unsigned objnum)
+{
+	if (N_powerup_types <= 2)
+	{
+		LEVEL_WARNING("Object %u is a powerup, but the powerup types are not loaded; removing it.%s", objnum, REPORT);
+		return false;
+	}
+	if (obj.id >= N_powerup_types)
+	{
+		powerup_object_set_id(obj, 2);
+		obj.id = 2;
+	}
+	obj.control_type = CT_POWERUP;
+	obj.ctype.powerup_info.flags = 0;
+	obj.ctype.powerup_info.creation_time = 0;
+	obj.size = Powerup_info[obj.id].size;
+	return true;
+}
+
+bool fix_weapon(object &obj, unsigned objnum)
+{
+	if (N_weapon_types == 0)
+	{
+		LEVEL_WARNING("Object %u is a weapon, but no weapon types are loaded; removing it.%s", objnum, REPORT);
+		return false;
+	}
+	if (obj.id >= N_weapon_types)
+		obj.id = 0;
+	if (obj.id != 51)
+		return true;
+	const weapon_info &wi = Weapon_info[51];
+	if (obj.movement_type == MT_PHYSICS)
+	{
+		obj.mtype.phys_info.flags |= 0x100;
+		obj.mtype.phys_info.mass = wi.mass;
+		obj.mtype.phys_info.drag = wi.drag;
+	}
+	if (obj.render_type == RT_POLYOBJ && polygon_model_valid(wi.model_num))
+	{
+		obj.rtype.pobj_info.model_num = wi.model_num;
+		obj.size = Polygon_models[static_cast<std::size_t>(wi.model_num)].rad;
+	}
+	return true;
+}
+
+bool fix_reactor(object &obj, unsigned objnum)
+{
+	obj.render_type = RT_POLYOBJ;
+	obj.control_type = CT_CNTRLCEN;
 #if ZV_GAME >= 2
-		if (Num_reactors == 0)
-		{
-			LEVEL_WARNING("Object %u is a reactor, but no reactor types are loaded; removing it.%s", objnum, REPORT);
-			return false;
-		}
-		if (Level_file_version <= 1)
-		{
-			obj.id = 0;
-			obj.rtype.pobj_info.model_num = Reactors[0].model_num;
-		}
-		else if (obj.id >= Num_reactors)
-		{
-			LEVEL_WARNING("Object %u is reactor type %u of %u; using type 0.%s", objnum, obj.id, Num_reactors, REPORT);
-			obj.id = 0;
-		}
-#endif
-		break;
-	case OBJ_PLAYER:
-		if (Level_player_count >= MAX_PLAYERS)
-		{
-			LEVEL_WARNING("Object %u is player start %u, but a level holds at most %u; removing it.%s", objnum,
-				Level_player_count, static_cast<unsigned>(MAX_PLAYERS), REPORT);
-			return false;
-		}
-		if (&obj == Local_player_object)
-			player_object_setup();
-		else if (obj.render_type == RT_POLYOBJ)
-			obj.rtype.pobj_info.model_num = Player_ship_record.model_num;
-		if (!zvc::mat3_from_vectors(obj.orient, obj.orient.forward, &obj.orient.up, nullptr))
-			obj.orient = zvc::MAT3_IDENTITY;
-		obj.id = static_cast<std::uint8_t>(Level_player_count++);
-		break;
-	case OBJ_HOSTAGE:
-		obj.render_type = RT_HOSTAGE;
-		obj.control_type = CT_POWERUP;
-		break;
-	default:
-		break;
+	if (Num_reactors == 0)
+	{
+		LEVEL_WARNING("Object %u is a reactor, but no reactor types are loaded; removing it.%s", objnum, REPORT);
+		return false;
 	}
-	// What the renderer and the object code index with these numbers must name real entries.
+	if (Level_file_version <= 1)
+	{
+		obj.id = 0;
+		obj.rtype.pobj_info.model_num = Reactors[0].model_num;
+	}
+	else if (obj.id >= Num_reactors)
+	{
+		LEVEL_WARNING("Object %u is reactor type %u of %u; using type 0.%s", objnum, obj.id, Num_reactors, REPORT);
+		obj.id = 0;
+	}
+#else
+	(void)objnum;
+#endif
+	return true;
+}
+
+bool fix_player(object &obj, unsigned objnum)
+{
+	if (Level_player_count >= MAX_PLAYERS)
+	{
+		LEVEL_WARNING("Object %u is player start %u, but a level holds at most %u; removing it.%s", objnum,
+			Level_player_count, static_cast<unsigned>(MAX_PLAYERS), REPORT);
+		return false;
+	}
+	if (&obj == Local_player_object)
+		player_object_setup();
+	else if (obj.render_type == RT_POLYOBJ)
+		obj.rtype.pobj_info.model_num = Player_ship_record.model_num;
+	if (!zvc::mat3_from_vectors(obj.orient, obj.orient.forward, &obj.orient.up, nullptr))
+		obj.orient = zvc::MAT3_IDENTITY;
+	obj.id = static_cast<std::uint8_t>(Level_player_count++);
+	return true;
+}
+
+// What the renderer indexes with the object's numbers must name real entries.
+bool check_render_numbers(object &obj, unsigned objnum)
+{
 	if (obj.render_type == RT_POLYOBJ || obj.render_type == RT_MORPH)
 	{
 		model_render_info &m = obj.rtype.pobj_info;
@@ -559,8 +553,9 @@ bool fix_object_after_read(object &obj, unsigned objnum)
 		}
 		if (m.tmap_override != -1 && (m.tmap_override < 0 || static_cast<unsigned>(m.tmap_override) >= NumTextures))
 			m.tmap_override = -1;
+		return true;
 	}
-	else if (obj.render_type == RT_FIREBALL || obj.render_type == RT_HOSTAGE || obj.render_type == RT_POWERUP ||
+	if (obj.render_type == RT_FIREBALL || obj.render_type == RT_HOSTAGE || obj.render_type == RT_POWERUP ||
 		obj.render_type == RT_WEAPON_VCLIP)
 	{
 		vclip_render_info &v = obj.rtype.vclip_info;
@@ -575,21 +570,27 @@ bool fix_object_after_read(object &obj, unsigned objnum)
 		const vclip &vc = Vclip[static_cast<std::size_t>(v.vclip_num)];
 		if (vc.num_frames <= 0 || v.framenum >= vc.num_frames)
 			v.framenum = 0;
+		return true;
 	}
-	else if (obj.render_type > RT_WEAPON_VCLIP)
+	if (obj.render_type > RT_WEAPON_VCLIP)
 	{
 		LEVEL_WARNING("Object %u (type %u) has render type %u; removing it.%s", objnum, obj.type, obj.render_type,
 			REPORT);
 		return false;
 	}
+	return true;
+}
+
+// Object and path numbers inside the control block, and what the object leaves when it dies.
+void check_control_numbers(object &obj)
+{
 	if (obj.control_type == CT_AI)
 	{
 		ai_local_state &ai = obj.ctype.ai_info;
 		if (ai.hide_segment != -1 && !segment_number_valid(ai.hide_segment))
 			ai.hide_segment = -1;
-		if (ai.hide_index < 0 || static_cast<std::size_t>(ai.hide_index) >= zvc::AI_PATH_POINTS ||
-			ai.path_length < 0 || static_cast<std::size_t>(ai.hide_index) + static_cast<std::size_t>(ai.path_length) >
-				zvc::AI_PATH_POINTS)
+		if (ai.hide_index < 0 || ai.path_length < 0 ||
+			static_cast<std::size_t>(ai.hide_index) + static_cast<std::size_t>(ai.path_length) > zvc::AI_PATH_POINTS)
 		{
 			ai.hide_index = -1;
 			ai.path_length = 0;
@@ -610,6 +611,52 @@ bool fix_object_after_read(object &obj, unsigned objnum)
 		if (w.parent_num < -1 || w.parent_num >= static_cast<int>(MAX_OBJECTS))
 			w.parent_num = -1;
 	}
+	if (obj.movement_type != MT_NONE && obj.movement_type != MT_PHYSICS && obj.movement_type != MT_SPINNING)
+		obj.movement_type = MT_NONE;
+	const bool contents_valid = (obj.contains_type == OBJ_POWERUP && obj.contains_id < N_powerup_types) ||
+		(obj.contains_type == OBJ_ROBOT && obj.contains_id < N_robot_types);
+	if (obj.contains_count && !contents_valid)
+		obj.contains_count = 0;
+}
+
+// What the level's numbers say about one object, checked against the tables; false: the object is
+// dropped.
+bool fix_object_after_read(object &obj, unsigned objnum)
+{
+	obj.lifeleft = IMMORTAL_LIFELEFT;
+	obj.signature = obj_next_signature();
+	if (obj.type >= MAX_OBJECT_TYPES && obj.type != OBJ_NONE)
+	{
+		LEVEL_WARNING("Object %u has type %u; removing it.%s", objnum, obj.type, REPORT);
+		return false;
+	}
+	if (obj.control_type == CT_POWERUP && obj.type == OBJ_POWERUP)
+	{
+		if (obj.id == 13 || obj.id == 28)
+			obj.ctype.powerup_info.count = 196;
+		else if (obj.id == 31)
+			obj.ctype.powerup_info.count = zvc::F1_0;
+	}
+	if (obj.type != OBJ_ROBOT && obj.render_type == RT_POLYOBJ)
+		obj.rtype.pobj_info.model_num = model_number_by_name(obj.rtype.pobj_info.model_num);
+	bool keep = true;
+	switch (obj.type)
+	{
+	case OBJ_ROBOT: keep = fix_robot(obj, objnum); break;
+	case OBJ_POWERUP: keep = fix_powerup(obj, objnum); break;
+	case OBJ_WEAPON: keep = fix_weapon(obj, objnum); break;
+	case OBJ_CNTRLCEN: keep = fix_reactor(obj, objnum); break;
+	case OBJ_PLAYER: keep = fix_player(obj, objnum); break;
+	case OBJ_HOSTAGE:
+		obj.render_type = RT_HOSTAGE;
+		obj.control_type = CT_POWERUP;
+		break;
+	default:
+		break;
+	}
+	if (!keep || !check_render_numbers(obj, objnum))
+		return false;
+	check_control_numbers(obj);
 	return true;
 }
 
@@ -999,20 +1046,6 @@ void check_sides_and_doors()
 	}
 }
 
-// The wall slots past the level's walls hold nothing.
-void reset_unused_wall_slots()
-{
-	for (std::size_t w = Walls.count; w < zvc::MAX_WALLS; ++w)
-	{
-		wall &wl = Walls[w];
-		wl.type = WALL_NORMAL;
-		wl.flags = 0;
-		wl.hps = 0;
-		wl.trigger = zvc::trigger_none;
-		wl.clip_num = -1;
-	}
-}
-
 // Steps 9 and 10: which wall each trigger controls.
 void link_triggers_to_walls()
 {
@@ -1113,7 +1146,7 @@ level_read_result parse_level(std::span<const std::uint8_t> bytes, const char *f
 		}
 		link_level_objects(num_objects);
 		check_sides_and_doors();
-		reset_unused_wall_slots();
+		wall_reset_level();
 		ActiveDoors.count = 0;
 		link_triggers_to_walls();
 		fix_object_segments();
