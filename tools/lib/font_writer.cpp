@@ -18,19 +18,19 @@ void put32(bytes &out, std::int64_t v)
 		out.push_back(std::uint8_t(std::uint64_t(v) >> (8 * i)));
 }
 
-bool colour(const font_spec &s) { return s.flags & zvc::FT_COLOR; }
+bool colour(const font_design &s) { return s.flags & zvc::FT_COLOR; }
 
-int glyph_width(const font_spec &s, const font_glyph &g)
+int glyph_width(const font_design &s, const font_glyph &g)
 {
 	return (s.flags & zvc::FT_PROPORTIONAL) ? g.width : s.width;
 }
 
-std::size_t row_bytes(const font_spec &s, int w)
+std::size_t row_bytes(const font_design &s, int w)
 {
 	return colour(s) ? std::size_t(w) : (std::size_t(w) + 7) / 8;
 }
 
-void put_glyph(const font_spec &s, const font_glyph &g, bytes &out)
+void put_glyph(const font_design &s, const font_glyph &g, bytes &out)
 {
 	const int w = glyph_width(s, g);
 	for (int y = 0; y < s.height; ++y) {
@@ -56,32 +56,32 @@ void put_glyph(const font_spec &s, const font_glyph &g, bytes &out)
 
 }
 
-font_layout font_file_layout(const font_spec &spec)
+font_layout font_file_layout(const font_design &design)
 {
 	font_layout l;
 	std::size_t glyphs = 0;
-	for (const auto &g : spec.glyphs)
-		glyphs += row_bytes(spec, glyph_width(spec, g)) * std::size_t(spec.height);
+	for (const auto &g : design.glyphs)
+		glyphs += row_bytes(design, glyph_width(design, g)) * std::size_t(design.height);
 	l.widths = glyphs;
-	l.kerning = l.widths + ((spec.flags & zvc::FT_PROPORTIONAL) ? 2 * spec.glyphs.size() : 0);
-	l.end = l.kerning + ((spec.flags & zvc::FT_KERNED) ? 3 * spec.kerning.size() + 3 : 0);
+	l.kerning = l.widths + ((design.flags & zvc::FT_PROPORTIONAL) ? 2 * design.glyphs.size() : 0);
+	l.end = l.kerning + ((design.flags & zvc::FT_KERNED) ? 3 * design.kerning.size() + 3 : 0);
 	return l;
 }
 
-bytes font_file(const font_spec &spec)
+bytes font_file(const font_design &design)
 {
-	const font_layout l = font_file_layout(spec);
+	const font_layout l = font_file_layout(design);
 	bytes block;
 	block.reserve(l.end);
-	for (const auto &g : spec.glyphs)
-		put_glyph(spec, g, block);
-	if (spec.flags & zvc::FT_PROPORTIONAL)
-		for (const auto &g : spec.glyphs)
+	for (const auto &g : design.glyphs)
+		put_glyph(design, g, block);
+	if (design.flags & zvc::FT_PROPORTIONAL)
+		for (const auto &g : design.glyphs)
 			put16(block, g.width);
-	if (spec.flags & zvc::FT_KERNED) {
-		for (const auto &k : spec.kerning) {
-			block.push_back(std::uint8_t(k.first - spec.first));
-			block.push_back(std::uint8_t(k.second - spec.first));
+	if (design.flags & zvc::FT_KERNED) {
+		for (const auto &k : design.kerning) {
+			block.push_back(std::uint8_t(k.first - design.first));
+			block.push_back(std::uint8_t(k.second - design.first));
 			block.push_back(k.width);
 		}
 		block.insert(block.end(), {255, 255, 255});
@@ -89,20 +89,20 @@ bytes font_file(const font_spec &spec)
 
 	bytes out = {'Q', 'V', 'F', 'N'};
 	put32(out, std::int64_t(block.size()) + BLOCK_BASE);
-	put16(out, spec.width);
-	put16(out, spec.height);
-	put16(out, spec.flags);
-	put16(out, spec.baseline);
-	out.push_back(spec.first);
-	out.push_back(spec.last);
-	put16(out, int(row_bytes(spec, spec.width)));
+	put16(out, design.width);
+	put16(out, design.height);
+	put16(out, design.flags);
+	put16(out, design.baseline);
+	out.push_back(design.first);
+	out.push_back(design.last);
+	put16(out, int(row_bytes(design, design.width)));
 	put32(out, BLOCK_BASE);                                  // glyph data
 	put32(out, 0);                                           // unused
 	put32(out, BLOCK_BASE + std::int64_t(l.widths));
 	put32(out, BLOCK_BASE + std::int64_t(l.kerning));
 	out.insert(out.end(), block.begin(), block.end());
-	if (colour(spec)) {
-		const std::uint8_t *p = zvc::gr_palette_bytes(spec.palette);
+	if (colour(design)) {
+		const std::uint8_t *p = zvc::gr_palette_bytes(design.palette);
 		out.insert(out.end(), p, p + 768);
 	}
 	return out;

@@ -24,7 +24,7 @@ struct font_kern {
 	std::uint8_t first, second, width;
 };
 
-struct font_spec {
+struct font_design {
 	int width = 0;                  // fixed width, or the nominal width of a proportional font
 	int height = 0;
 	std::uint16_t flags = 0;        // zvc::FT_*
@@ -36,13 +36,13 @@ struct font_spec {
 };
 
 // The whole font file.
-bytes font_file(const font_spec &spec);
+bytes font_file(const font_design &design);
 
 // Where the writer puts the parts of the data block (positions inside the block).
 struct font_layout {
 	std::size_t widths = 0, kerning = 0, end = 0;
 };
-font_layout font_file_layout(const font_spec &spec);
+font_layout font_file_layout(const font_design &design);
 
 constexpr std::size_t FONT_FILE_HEADER_BYTES = 36;   // magic, data size and the 28 header bytes
 

@@ -58,17 +58,17 @@ struct coverage_glyph {
 	std::vector<std::uint8_t> cover;   // height rows of width
 };
 
-zvtools::font_spec empty_spec(const game_font_style &style, int height, int baseline)
+zvtools::font_design empty_design(const game_font_style &style, int height, int baseline)
 {
-	zvtools::font_spec spec;
-	spec.width = style.nominal_width;
-	spec.height = height;
-	spec.baseline = baseline;
-	spec.flags = zvc::FT_PROPORTIONAL | (style.colour ? zvc::FT_COLOR | zvc::FT_KERNED : 0);
-	spec.first = FIRST_CHAR;
-	spec.last = LAST_CHAR;
-	spec.palette = zvtools::sample_palette(0);
-	return spec;
+	zvtools::font_design design;
+	design.width = style.nominal_width;
+	design.height = height;
+	design.baseline = baseline;
+	design.flags = zvc::FT_PROPORTIONAL | (style.colour ? zvc::FT_COLOR | zvc::FT_KERNED : 0);
+	design.first = FIRST_CHAR;
+	design.last = LAST_CHAR;
+	design.palette = zvtools::sample_palette(0);
+	return design;
 }
 
 // Coverage to pixels: colour fonts bright at the top, darker toward the bottom, edges darker still.
@@ -97,11 +97,11 @@ zvtools::font_glyph shade(const game_font_style &style, const coverage_glyph &g,
 }
 
 // The built-in stand-in: a box per character with the character's bits inside it.
-zvtools::font_spec builtin_font(const game_font_style &style)
+zvtools::font_design builtin_font(const game_font_style &style)
 {
 	const int unit = style.nominal_width / 8;
 	const int height = 7 * unit + (style.colour ? 2 * unit : 0);
-	zvtools::font_spec spec = empty_spec(style, height, height - 2 * unit);
+	zvtools::font_design design = empty_design(style, height, height - 2 * unit);
 	for (unsigned c = FIRST_CHAR; c <= LAST_CHAR; ++c) {
 		coverage_glyph g;
 		g.width = c == ' ' ? 3 * unit : 6 * unit;
@@ -114,9 +114,9 @@ zvtools::font_spec builtin_font(const game_font_style &style)
 					if (edge || ((c >> (bit % 8)) & 1))
 						g.cover[std::size_t(y) * std::size_t(g.width) + std::size_t(x)] = 255;
 				}
-		spec.glyphs.push_back(shade(style, g, height));
+		design.glyphs.push_back(shade(style, g, height));
 	}
-	return spec;
+	return design;
 }
 
 #ifdef ZV_HAVE_SDL_TTF
@@ -197,7 +197,7 @@ std::vector<zvtools::font_kern> measure_kerning(const std::string &path, const g
 	return pairs;
 }
 
-bool rendered_font(const game_font_style &style, zvtools::font_spec &spec)
+bool rendered_font(const game_font_style &style, zvtools::font_design &design)
 {
 	const std::string path = std::string(FACE_DIR) + style.face;
 	TTF_Font *face = TTF_OpenFont(path.c_str(), style.point_size);
@@ -207,23 +207,23 @@ bool rendered_font(const game_font_style &style, zvtools::font_spec &spec)
 	const int height = ascent - TTF_FontDescent(face);
 	int space = 0;
 	TTF_GlyphMetrics(face, ' ', nullptr, nullptr, nullptr, nullptr, &space);
-	spec = empty_spec(style, height, ascent - 1);
+	design = empty_design(style, height, ascent - 1);
 	for (unsigned c = FIRST_CHAR; c <= LAST_CHAR; ++c)
-		spec.glyphs.push_back(shade(style, render_glyph(face, c, ascent, height, std::max(space, 1)), height));
+		design.glyphs.push_back(shade(style, render_glyph(face, c, ascent, height, std::max(space, 1)), height));
 	TTF_CloseFont(face);
 	if (style.colour)
-		spec.kerning = measure_kerning(path, style, spec.glyphs);
+		design.kerning = measure_kerning(path, style, design.glyphs);
 	return true;
 }
 
 #endif
 
-zvtools::font_spec make_font(const game_font_style &style, bool have_faces)
+zvtools::font_design make_font(const game_font_style &style, bool have_faces)
 {
-	zvtools::font_spec spec;
+	zvtools::font_design design;
 #ifdef ZV_HAVE_SDL_TTF
-	if (have_faces && rendered_font(style, spec))
-		return spec;
+	if (have_faces && rendered_font(style, design))
+		return design;
 #endif
 	(void)have_faces;
 	return builtin_font(style);

@@ -26,9 +26,9 @@ inline zvc::palette_entry test_palette_entry(unsigned i)
 
 // Glyph c: proportional width 3 + (c - 'A') (fixed: 4); ink where (x + 2y + c) % 3 == 0. Colour fonts use
 // indices 16 + (x + y) % 8 for ink and 255 elsewhere.
-inline zvtools::font_spec test_font(std::uint16_t flags)
+inline zvtools::font_design test_font(std::uint16_t flags)
 {
-	zvtools::font_spec s;
+	zvtools::font_design s;
 	s.width = 4;
 	s.height = HEIGHT;
 	s.baseline = BASELINE;
