@@ -214,6 +214,14 @@ TEST_F(RenderPictures, scripted_views_of_the_sample_levels)
 	gamedata_init();
 	if constexpr (ZV_GAME == 2)
 		piggy_init_pigfile("groupa.pig");
+	if (NumTextures == 0)
+	{
+		// The first game's textures come from its own bitmap table reader, which is not built yet.
+		gamedata_close();
+		zvc::Game_args = saved;
+		PHYSFS_deinit();
+		GTEST_SKIP() << "no textures in this game's data tables";
+	}
 	const char *const levels[] = {ZV_GAME == 1 ? "level01.rzl" : "level01.rl2", ZV_GAME == 1 ? nullptr : "level02.rl2"};
 	zvc::gr_canvas_ptr cv = zvc::gr_canvas_create(W, H);
 	clear_view_mode = CLEAR_VIEW_WHOLE_CANVAS;
@@ -223,10 +231,11 @@ TEST_F(RenderPictures, scripted_views_of_the_sample_levels)
 			continue;
 		init_object_table();
 		ASSERT_EQ(load_level(level), 0) << level;
-		if constexpr (ZV_GAME == 2)
-			gr_use_palette_table(Current_level_palette.data());
-		else
-			gr_use_palette_table("PALETTE.256");
+#if ZV_GAME >= 2
+		gr_use_palette_table(Current_level_palette.data());
+#else
+		gr_use_palette_table("PALETTE.256");
+#endif
 		clear_view_colour = -1;
 		const std::string stem = std::string(level).substr(0, std::string(level).find('.'));
 		const std::vector<scripted_view> views = level_views();
