@@ -50,4 +50,9 @@ int menu_message_box(const char *title, const char *const *buttons, int count, c
 	return 0; // TODO(unbuilt): runs a modal message box window and returns the index of the button chosen
 }
 
+void menu_release_backgrounds()
+{
+	// TODO(unbuilt): frees the menu background bitmaps that the menus keep loaded (pixels and records)
+}
+
 }

@@ -1,0 +1,9 @@
+// Cockpit and gauges. For now only the colour index the gauges cache between frames.
+#pragma once
+
+namespace ZV_NS {
+
+// The palette index the gauges last looked up for their text; -1 looks it up again (after a palette change).
+extern int Gauges_cached_colour;
+
+}
