@@ -3,6 +3,7 @@
 
 #include "similar/main/bm.h"
 
+#include "common/misc/error.h"
 #include "common/misc/physfsx.h"
 #include "common/raster/colour.h"
 #include "common/raster/rle.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <physfs.h>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -568,3 +570,23 @@ TEST_F(piggy_files, first_game_textures_replace_the_converted_textures)
 	NumTextures = saved_count;
 }
 #endif
+
+TEST_F(piggy_files, short_header_reads_end_the_program_naming_the_reader)
+{
+	put("short.bin", bytes(10, 0));
+	for (const auto &[reader, pattern_text] : {std::pair{0, "DiskBitmapHeader_read"},
+			 std::pair{1, "DiskBitmapHeader_zq1_read"}, std::pair{2, "DiskSoundHeader_read"}}) {
+		EXPECT_DEATH(
+			{
+				zvc::error_set_error_callback([](const char *text) { std::fputs(text, stderr); });
+				auto f = zvc::PHYSFSX_open_read("short.bin");
+				if (reader == 0)
+					DiskBitmapHeader_read(f.get());
+				else if (reader == 1)
+					DiskBitmapHeader_zq1_read(f.get());
+				else
+					DiskSoundHeader_read(f.get());
+			},
+			pattern_text);
+	}
+}
