@@ -259,9 +259,12 @@ int door_parts(const active_door &d)
 }
 
 // One frame of an opening door; true when it is finished.
+// The door's time advances once a frame for all its parts, so both halves of a linked door show the
+// same frame and reach the end together.
 bool door_step_open(active_door &d)
 {
 	bool finished = false;
+	d.time += frame_delta;
 	for (int p = 0; p < door_parts(d); ++p)
 	{
 		const door_part dp = door_part_of(d, static_cast<unsigned>(p));
@@ -275,7 +278,6 @@ bool door_step_open(active_door &d)
 				static_cast<int>(dp.side));
 			continue;
 		}
-		d.time += frame_delta;
 		const wclip *clip = wall_clip(*dp.front);
 		const int n = clip_frames(clip);
 		const int frame = clip_frame_at(clip, d.time);
@@ -347,15 +349,16 @@ bool door_step_close(active_door &d)
 		return false;
 	}
 	bool finished = false;
+	const bool starting = d.time == 0;
+	d.time += frame_delta;
 	for (int p = 0; p < door_parts(d); ++p)
 	{
 		const door_part dp = door_part_of(d, static_cast<unsigned>(p));
 		if (!dp.front || !dp.seg)
 			continue;
 		const wclip *clip = wall_clip(*dp.front);
-		if (p == 0 && d.time == 0 && !playing_back() && clip)
+		if (p == 0 && starting && !playing_back() && clip)
 			play_side_sound(clip->close_sound, *dp.seg, dp.segnum, dp.side, false, zvc::F1_0);
-		d.time += frame_delta;
 		const int n = clip_frames(clip);
 		const int frame = n - clip_frame_at(clip, d.time) - 1;
 		if (frame < n / 2)

@@ -1,0 +1,70 @@
+// The definitions of the recording seam; one source of each test program includes this once.
+#pragma once
+
+#include "tests/similar/wall/wall_seam.h"
+
+#include "similar/main/digiobj.h"
+#include "similar/main/endlevel.h"
+#include "similar/main/fireball.h"
+#include "similar/main/gameseq.h"
+#include "similar/main/hud.h"
+#include "similar/main/newdemo.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace ZV_NS {
+
+wall_seam Seam;
+
+int hud_message_printf(int, const char *format, ...)
+{
+	char buffer[150];
+	va_list ap;
+	va_start(ap, format);
+	std::vsnprintf(buffer, sizeof buffer, format, ap);
+	va_end(ap);
+	Seam.hud.emplace_back(buffer);
+	return 1;
+}
+
+void digi_attach_sound_to_side(int soundnum, int segnum, unsigned sidenum, const zvc::vec3 &, bool looping,
+	zvc::fixed32 volume)
+{
+	Seam.sounds.push_back({soundnum, segnum, sidenum, looping, volume, false});
+}
+void digi_stop_side_sound(int segnum, unsigned sidenum, int soundnum)
+{
+	Seam.sounds.push_back({soundnum, segnum, sidenum, false, 0, true});
+}
+void digi_stop_all_sounds() { ++Seam.sounds_stopped_all; }
+void digi_play_2d_sound(int soundnum, zvc::fixed32 volume)
+{
+	Seam.sounds.push_back({soundnum, -1, 0, false, volume, false});
+}
+
+int demo_state = ND_STATE_NORMAL;
+void newdemo_write_door_opening(int, unsigned) { ++Seam.demo_events; }
+void newdemo_write_cloaking_wall(int, int, std::uint8_t, std::uint8_t, std::int8_t, zvc::fixed32, zvc::fixed32,
+	zvc::fixed32, zvc::fixed32)
+{
+	++Seam.demo_events;
+}
+void newdemo_write_wall_hit(int, unsigned, zvc::fixed32, unsigned) { ++Seam.demo_events; }
+void newdemo_write_trigger(int, unsigned, int, int) { ++Seam.demo_events; }
+void newdemo_write_secret_teleport(int) { ++Seam.demo_events; }
+
+int Current_level_num = 1;
+void go_to_secret_level() { ++Seam.secret_levels_entered; }
+void return_from_secret_level() { ++Seam.secret_returns; }
+bool secret_save_absent() { return Seam.secret_save_gone; }
+
+void endlevel_init_starfield() {}
+void endlevel_free_data() {}
+void endlevel_begin_exit() { ++Seam.exits_begun; }
+
+void exploding_walls_reset() {}
+void exploding_wall_start(int segnum, unsigned sidenum) { Seam.exploding_walls.emplace_back(segnum, sidenum); }
+void blast_nearby_glass(const object &, zvc::fixed32) {}
+
+}
