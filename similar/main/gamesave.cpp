@@ -260,11 +260,11 @@ bool vclip_valid(std::int32_t clip)
 	return clip >= 0 && static_cast<unsigned>(clip) < Num_vclips && static_cast<std::size_t>(clip) < VCLIP_MAX_NUM;
 }
 
-// The file name a loaded model came from; none while the model table keeps no names.
+// The file name a loaded model came from; none for the table file's own models.
 const char *loaded_model_name(unsigned model)
 {
-	(void)model;
-	return nullptr;
+	const auto &name = Polygon_model_names[model];
+	return name[0] ? name.data() : nullptr;
 }
 
 // The loaded model whose file name matches the level's name for this model number; none: unchanged.

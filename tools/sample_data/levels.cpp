@@ -479,12 +479,12 @@ zvtools::bytes build_level01(const zvtools::ham_file &ham)
 	const int ramp = L.span_x(240, {0, 20, 100, 120}, 260, {10, 30, 100, 120}, look::long_hall);
 	const int landing = L.box(260, 10, 100, 280, 30, 120, look::corridor);
 	const auto D = L.room(280, 10, 100, 2, 1, 2, 20, look::hall_metal);       // robot maker room
-	const auto E = L.room(320, 10, 100, 3, 2, 2, 20, look::reactor);          // reactor chamber x 320..380
+	const auto E = L.room(320, 10, 80, 3, 2, 2, 20, look::reactor);           // reactor chamber x 320..380, z 80..120
 	const auto at_E = [&](int ix, int iy, int iz) { return E[std::size_t(ix + 3 * (iy + 2 * iz))]; };
-	const int t1 = L.box(380, 10, 100, 400, 30, 120, look::tunnel);
-	const int t2 = L.box(400, 10, 100, 420, 30, 120, look::tunnel);
-	const int t3 = L.span_x(420, {10, 30, 100, 120}, 440, {14, 26, 104, 116}, look::tunnel);
-	const int t4 = L.box(440, 14, 104, 460, 26, 116, look::tunnel);
+	const int t1 = L.box(380, 10, 80, 400, 30, 100, look::tunnel);
+	const int t2 = L.box(400, 10, 80, 420, 30, 100, look::tunnel);
+	const int t3 = L.span_x(420, {10, 30, 80, 100}, 440, {14, 26, 84, 96}, look::tunnel);
+	const int t4 = L.box(440, 14, 84, 460, 26, 96, look::tunnel);
 	const int closet = L.box(-20, 0, 20, 0, 20, 40, look::closet);
 	L.join();
 	L.outside(t4, RIGHT);

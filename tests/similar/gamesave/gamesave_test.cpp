@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 #include <physfs.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -213,6 +214,43 @@ unsigned objects_of_type(std::uint8_t type)
 	return n;
 }
 
+// The segments reachable from start through open sides and walls, locked doors passed or not.
+std::vector<bool> reachable_segments(int start, bool through_locked_doors)
+{
+	std::vector<bool> seen(Segments.count, false);
+	std::vector<int> todo{start};
+	seen[static_cast<std::size_t>(start)] = true;
+	while (!todo.empty())
+	{
+		const segment &seg = Segments[static_cast<std::size_t>(todo.back())];
+		todo.pop_back();
+		for (unsigned i = 0; i < 6; ++i)
+		{
+			const int c = seg.children[i];
+			if (!segment_number_valid(c) || seen[static_cast<std::size_t>(c)])
+				continue;
+			if (seg.sides[i].has_wall())
+			{
+				const wall &w = Walls[seg.sides[i].wall_num];
+				if (w.type == WALL_DOOR && (w.flags & WALL_DOOR_LOCKED) && !through_locked_doors)
+					continue;
+			}
+			seen[static_cast<std::size_t>(c)] = true;
+			todo.push_back(c);
+		}
+	}
+	return seen;
+}
+
+bool leads_outside(const std::vector<bool> &segments)
+{
+	for (unsigned s = 0; s < Segments.count; ++s)
+		for (auto c : Segments[s].children)
+			if (segments[s] && c == zvc::segment_exit)
+				return true;
+	return false;
+}
+
 TEST_F(LevelFile, SampleLevelsLoadWhole)
 {
 	for (const auto &l : sample_levels())
@@ -268,6 +306,15 @@ TEST_F(LevelFile, SampleLevelsLoadWhole)
 			for (auto c : Segments[s].children)
 				outside |= c == zvc::segment_exit;
 		EXPECT_TRUE(outside);
+		// From the start everything is reachable once the locked doors open; before, neither the exit
+		// nor (behind the keyed door) the reactor is.
+		const auto all = reachable_segments(Objects[0].segnum, true);
+		EXPECT_EQ(std::count(all.begin(), all.end(), false), 0);
+		const auto before_doors = reachable_segments(Objects[0].segnum, false);
+		EXPECT_FALSE(leads_outside(before_doors));
+		const auto reactor = first_object_of_type(OBJ_CNTRLCEN);
+		ASSERT_TRUE(reactor);
+		EXPECT_EQ(before_doors[reactor.get_pointer()->segnum], ZV_GAME == 1);
 #if ZV_GAME >= 2
 		EXPECT_STREQ(Current_level_palette.data(), "groupa.256");
 		EXPECT_GE(Flickering_lights.count, 1u);
@@ -463,6 +510,30 @@ TEST_F(LevelFile, LevelNameOfFortyBytesKeepsThirtyFiveAndSkipsToItsEnd)
 	EXPECT_STREQ(Current_level_name.data(), "Line name");
 	EXPECT_EQ(N_save_qof_names, 1u);
 #endif
+}
+
+// Objects other than robots find their model through the level's own model names.
+TEST_F(LevelFile, ModelsAreFoundByTheLevelsNames)
+{
+	zvtools::level_description d = small_level(ZV_GAME == 1 ? 1 : 8, ZV_GAME == 1 ? 25 : 32);
+	d.model_names = {"crate.qof", "LAMP.QOF", "gone.qof"};
+	zvtools::level_object o = d.objects[1];
+	o.type = k::CLUTTER;
+	o.control_type = k::CT_NONE;
+	o.movement_type = k::MT_NONE;
+	for (const std::int32_t model : {1, 2, 6})
+	{
+		o.model_num = model;
+		d.objects.push_back(o);
+	}
+	Polygon_model_names[5] = {'l', 'a', 'm', 'p', '.', 'q', 'o', 'f'};
+	const bool complete = load(zvtools::level_build(d), small_name()).complete;
+	Polygon_model_names[5] = {};
+	ASSERT_TRUE(complete);
+	EXPECT_EQ(Objects[2].rtype.pobj_info.model_num, 5) << "found by name, whatever the case";
+	EXPECT_EQ(Objects[3].rtype.pobj_info.model_num, 2) << "no model of that name: kept";
+	EXPECT_EQ(Objects[4].rtype.pobj_info.model_num, 6) << "beyond the level's names: kept";
+	EXPECT_EQ(Objects[1].rtype.pobj_info.model_num, 1) << "robots take their type's model";
 }
 
 // Doors with nothing behind them lose their wall; other walls stay.
