@@ -2,6 +2,11 @@
 
 #include "similar/main/bm.h"
 #include "similar/main/gamemine.h"
+#include "similar/main/paging.h"
+#include "similar/main/texmerge.h"
+#if ZV_GAME == 2
+#include "second_game/main/gamepal.h"
+#endif
 
 #include "common/main/console.h"
 #include "common/misc/args.h"
@@ -223,6 +228,17 @@ bool length_is_swapped(std::int64_t length)
 {
 	return std::find(std::begin(swapped_pig_lengths), std::end(swapped_pig_lengths), length) !=
 		std::end(swapped_pig_lengths);
+}
+
+// After bitmaps were replaced behind the palette switch's back: the next level's switch reloads the archive,
+// and nothing drawn from the old pixels is kept.
+void forget_archive_in_use()
+{
+#if ZV_GAME == 2
+	gamepal_forget_level_palette();
+#endif
+	texmerge_invalidate();
+	zvc::gr_rle_cache_forget_sources();
 }
 
 enum class page_result { done, retry, refused };
@@ -669,7 +685,7 @@ void piggy_page_out_all()
 {
 	auto &st = state();
 	st.cache_next = 0;
-	// TODO(unbuilt): invalidates the merged textures (texmerge_invalidate)
+	texmerge_invalidate();
 	zvc::gr_rle_cache_forget_sources();
 	for (unsigned slot = 1; slot < Num_bitmap_files && slot < MAX_BITMAP_FILES; ++slot)
 		if (GameBitmapOffset[slot] > 0)
@@ -679,7 +695,7 @@ void piggy_page_out_all()
 void piggy_reload_level_bitmaps()
 {
 	piggy_page_out_all();
-	// TODO(unbuilt): touches every bitmap the level needs (level bitmap paging)
+	paging_touch_level();
 }
 
 bool piggy_has_replacements()
@@ -751,8 +767,7 @@ std::string piggy_load_pog(PHYSFS_File *file)
 		st.replaced_slots.push_back(slots[i]);
 	}
 	st.replacement = std::move(data);
-	// TODO(unbuilt): clears the palette switch's remembered archive name and invalidates the merged textures
-	zvc::gr_rle_cache_forget_sources();
+	forget_archive_in_use();
 	return {};
 }
 
@@ -1184,8 +1199,7 @@ void load_zq1_bitmap_replacements()
 		}
 	}
 	st.replacement = std::move(buffer);
-	// TODO(unbuilt): clears the palette switch's remembered archive name and invalidates the merged textures
-	zvc::gr_rle_cache_forget_sources();
+	forget_archive_in_use();
 }
 
 bitmap_index read_extra_bitmap_zq1_pig(const char *name)
