@@ -497,9 +497,13 @@ gamedata_failure read_models(zvc::byte_reader &r, std::size_t first, std::size_t
 		if (const char *b = bad_model(models[i]))
 			return bad_record(function, "Model", first + i, b, filename);
 	}
-	for (auto &pm : models)
-		if (!polyobj_read_model_data(r, pm))
+	for (std::size_t i = 0; i < n; ++i) {
+		if (!polyobj_read_model_data(r, models[i]))
 			return short_read(function, r);
+		// The interpreter streams must hold together before anything draws them.
+		if (!polyobj_check_model(models[i]))
+			return bad_record(function, "Model", first + i, "interpreter stream", filename);
+	}
 	return {};
 }
 
@@ -982,7 +986,8 @@ bool read_exit_model_pair(std::span<const std::uint8_t> data, std::size_t header
 		return false;
 	}
 	zvc::byte_reader d(data.subspan(models == headers ? h.position() + headers : models));
-	if (!polyobj_read_model_data(d, a) || !polyobj_read_model_data(d, b)) {
+	if (!polyobj_read_model_data(d, a) || !polyobj_read_model_data(d, b) || !polyobj_check_model(a) ||
+		!polyobj_check_model(b)) {
 		polyobj_destroy(a);
 		polyobj_destroy(b);
 		return false;

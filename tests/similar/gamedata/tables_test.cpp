@@ -183,6 +183,7 @@ TEST(gamedata_table_file, numbers_that_index_other_tables_are_checked)
 		{"Powerup 0 in <t.ham> has a bad clip number", [](ham_file &h) { h.powerups[0].vclip_num = 110; }},
 		{"Model 1 in <t.ham> has a bad texture range",
 			[](ham_file &h) { h.models[1].first_texture = 609, h.models[1].n_textures = 2; }},
+		{"Model 1 in <t.ham> has a bad interpreter stream", [](ham_file &h) { h.models[1].data = {9, 0}; }},
 		{"Bad object bitmap pointer 610 in <t.ham>", [](ham_file &h) { h.obj_bitmap_ptrs[1] = 610; }},
 		{"Bad dying or dead model number 200 in <t.ham>", [](ham_file &h) { h.dead_models[1] = 200; }},
 		{"has a bad sound slot 254", [](ham_file &h) { h.sounds[3] = 254; }},
