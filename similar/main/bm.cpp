@@ -681,10 +681,12 @@ gamedata_failure bm_read_hamfile_data(std::span<const std::uint8_t> data, const 
 	}
 	if (sound_offset)
 		*sound_offset = snd_offset;
-	Current_filename = filename;
-	gamedata_failure f = bm_read_all(r, version);
-	Current_filename = "";
-	if (f)
+	// The record checks name the file; a sub-range error may leave through here.
+	struct naming {
+		explicit naming(const char *name) { Current_filename = name; }
+		~naming() { Current_filename = ""; }
+	} const name_for_messages(filename);
+	if (gamedata_failure f = bm_read_all(r, version))
 		return f;
 	// The "-lowmem" translation entries run to the end of the file (before the sound headers of an old one).
 	const std::size_t end = version < 3 ? std::size_t(snd_offset) : data.size();
