@@ -93,10 +93,12 @@ bytes pig_file_zq1(const std::vector<pig_bitmap> &bitmaps, const std::vector<std
 	if (texture_headers.size() > list_entries)
 		throw std::invalid_argument("pig_file_zq1: more than 800 textures");
 	bytes out;
-	put_le32(out, std::uint32_t(data_start));
-	put_le32(out, 0);
-	for (std::size_t j = 0; j < list_entries; ++j)
-		put_le16(out, j < texture_headers.size() ? texture_headers[j] : 0);
+	if (!texture_headers.empty()) {
+		put_le32(out, std::uint32_t(data_start));
+		put_le32(out, 0);
+		for (std::size_t j = 0; j < list_entries; ++j)
+			put_le16(out, j < texture_headers.size() ? texture_headers[j] : 0);
+	}
 	put_le32(out, std::uint32_t(bitmaps.size()));
 	put_le32(out, 0);
 	bytes data;

@@ -37,8 +37,9 @@ bytes pig_file(const std::vector<pig_bitmap> &bitmaps);
 
 // The first game's archive with its texture list: int32 data start, 4 spare bytes, 800 int16 header numbers
 // (texture j -> header, 1-based; 0 none), then at the data start the bitmap and sound counts, 17-byte bitmap
-// headers (no size extension: at most 255 x 255), no sounds, and the bitmap data. Padded with zeros to
-// pad_to bytes when that is larger.
+// headers (no size extension: at most 255 x 255), no sounds, and the bitmap data. Without texture numbers the
+// archive has no list (the kind whose textures a text table names): the counts come first. Padded with zeros
+// to pad_to bytes when that is larger.
 bytes pig_file_zq1(const std::vector<pig_bitmap> &bitmaps, const std::vector<std::uint16_t> &texture_headers,
 	std::size_t pad_to = 0);
 

@@ -51,6 +51,17 @@ bytes pixels_of(const zvc::gr_bitmap &bm)
 	return out;
 }
 
+// Pixels that show the same colours (the palette may hold a colour twice).
+[[maybe_unused]] bool same_colours(const bytes &a, const bytes &b)
+{
+	if (a.size() != b.size())
+		return false;
+	for (std::size_t i = 0; i < a.size(); ++i)
+		if (a[i] != b[i] && (a[i] == 255 || b[i] == 255 || zvc::gr_game_palette[a[i]] != zvc::gr_game_palette[b[i]]))
+			return false;
+	return true;
+}
+
 bool shows_placeholder(unsigned slot)
 {
 	return GameBitmaps[slot].pixels == bogus_bitmap.pixels && GameBitmaps[slot].width == 64;
@@ -72,6 +83,7 @@ struct piggy_files : ::testing::Test {
 		PHYSFS_deinit();
 	}
 	void put(const std::string &name, const bytes &data) { ASSERT_TRUE(zvtools::write_file(dir.file(name), data)); }
+	void put(const std::string &name, const std::string &text) { put(name, bytes(text.begin(), text.end())); }
 	void page_in(unsigned slot) { piggy_bitmap_page_in(bitmap_index{std::uint16_t(slot)}); }
 	// Opens a file and reads it as a bitmap archive; on success it becomes the archive paged from.
 	std::string read_pig(const std::string &name)
@@ -531,12 +543,6 @@ TEST_F(piggy_files, first_game_textures_replace_the_converted_textures)
 	put("zorvane.pig", zvtools::pig_file_zq1(first, list));
 
 	load_zq1_bitmap_replacements();
-	auto same_colours = [](const bytes &a, const bytes &b) {
-		for (std::size_t i = 0; i < a.size(); ++i)
-			if (a[i] != b[i] && (a[i] == 255 || b[i] == 255 || zvc::gr_game_palette[a[i]] != zvc::gr_game_palette[b[i]]))
-				return false;
-		return a.size() == b.size();
-	};
 	for (unsigned i = 0; i < 4; ++i) {
 		SCOPED_TRACE(first[i].name);
 		EXPECT_EQ(GameBitmapOffset[slots[i]], 0);
@@ -566,6 +572,34 @@ TEST_F(piggy_files, first_game_textures_replace_the_converted_textures)
 	load_zq1_bitmap_replacements();
 	EXPECT_FALSE(piggy_has_replacements());
 	EXPECT_EQ(pixels_of(GameBitmaps[1]), own[0].pixels);
+	Textures = saved_textures;
+	NumTextures = saved_count;
+}
+
+TEST_F(piggy_files, first_game_textures_named_by_the_text_table)
+{
+	put("groupa.pig", zvtools::pig_file({pattern("t137", 8, 8, 1), pattern("t138", 8, 8, 2)}));
+	piggy_init_pigfile("groupa.pig");
+	const auto saved_textures = Textures;
+	const unsigned saved_count = NumTextures;
+	NumTextures = 200;
+	Textures[137] = bitmap_index{1};
+	Textures[138] = bitmap_index{2};
+	const std::vector<pig_bitmap> first = {pattern("other", 16, 16, 3), pattern("ztex0", 16, 16, 4),
+		pattern("ztex9", 16, 16, 5)};
+	put("palette.256", zvtools::palette_file(zvc::gr_game_palette));
+	put("zorvane.pig", zvtools::pig_file_zq1(first, {}, 2509799));   // an archive without a texture list
+	// Texture 0 is the first name of the texture section, texture 9 the tenth (clip entries count too).
+	put("bitmaps.tbl", "$SOUNDS a b\n$TEXTURES\n@ztex0.bbm ; the first\nt1 t2 t3 \\\nt4 t5\n$ECLIP x\n"
+		"$TEXTURES t7 t8\nztex9.bbm\n");
+	load_zq1_bitmap_replacements();
+	EXPECT_TRUE(same_colours(pixels_of(GameBitmaps[1]), first[1].pixels));
+	EXPECT_TRUE(same_colours(pixels_of(GameBitmaps[2]), first[2].pixels));
+
+	ASSERT_EQ(std::remove(dir.file("bitmaps.tbl").c_str()), 0);
+	piggy_new_pigfile("groupa.pig");
+	load_zq1_bitmap_replacements();
+	EXPECT_FALSE(piggy_has_replacements());
 	Textures = saved_textures;
 	NumTextures = saved_count;
 }
