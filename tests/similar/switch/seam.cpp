@@ -1,0 +1,1 @@
+#include "tests/similar/wall/wall_seam_defs.h"
