@@ -535,3 +535,33 @@ TEST_F(RenderWalk, object_lists_sort_far_to_near_whatever_the_tie_rule_answers)
 		}
 	}
 }
+
+TEST_F(RenderWalk, view_points_rotate_once_per_generation_and_the_cache_clears_on_wrap)
+{
+	ASSERT_TRUE(load_mine(zvtools::mine_corridor(2, CELL)));
+	clear_objects();
+	set_view(*canvas, place_viewer(cells(0.5, 0.5, 0.5), {0, 0, zvc::F1_0}));
+	Render_counters = {};
+	advance_view_point_generation();
+	const vertex_codes first = rotate_segment_vertices(Segments[0].verts);
+	rotate_segment_vertices(Segments[1].verts);   // shares four vertices with segment 0
+	EXPECT_EQ(Render_counters.vertices_rotated, 12u);
+	EXPECT_TRUE(first.or_codes & zvc::CC_BEHIND);   // the eye is inside segment 0
+	EXPECT_EQ(first.and_codes, 0);
+	// A vertex moved after rotation keeps its view point until the next generation.
+	const std::uint32_t v = Segments[1].verts[4];
+	const zvc::view_point before = view_point_cache[v].point;
+	Vertices[v].z += i2f(5);
+	rotate_segment_vertices(Segments[1].verts);
+	EXPECT_EQ(view_point_cache[v].point.z, before.z);
+	advance_view_point_generation();
+	rotate_segment_vertices(Segments[1].verts);
+	EXPECT_GT(view_point_cache[v].point.z, before.z);   // farther along the view
+	// At 0xFFFF the next generation is 1 and every stamp is cleared, so none matches by accident.
+	view_point_generation = 0xFFFF;
+	view_point_cache[v].generation = 0xFFFF;
+	advance_view_point_generation();
+	EXPECT_EQ(view_point_generation, 1u);
+	EXPECT_EQ(view_point_cache[v].generation, 0u);
+	EXPECT_EQ(view_point_cache[v].point.z, 0);
+}
