@@ -169,9 +169,4 @@ void console_init()
 	cvar_init();
 }
 
-void console_show()
-{
-	// TODO(unbuilt): opens the console window over the current screen: the scroll-back, an input line whose submitted lines are echoed and handed to cmd_enqueue
-}
-
 }

@@ -55,7 +55,4 @@ void console_flush_log();
 // Safe to call more than once and from the crash path; shutdown calls it before the file layer stops.
 void console_close();
 
-// Opens the console window over the current screen (Shift+Esc).
-void console_show();
-
 }

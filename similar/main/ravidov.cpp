@@ -21,6 +21,7 @@
 #include "similar/arch/sdl/digi.h"
 #include "similar/arch/sdl/video.h"
 #include "similar/main/config.h"
+#include "similar/main/conwin.h"
 #include "similar/main/game.h"
 #include "similar/main/gamedata.h"
 #include "similar/main/gamefont.h"
@@ -345,7 +346,7 @@ zvc::window_event_result standard_event_handler(const zvc::window_event &event)
 			game_save_screenshot(0);
 			return window_event_result::handled;
 		case KEY_CODE_CONSOLE:
-			zvc::console_show();
+			console_show();
 			return window_event_result::handled;
 		case KEY_CODE_FULLSCREEN:
 		case KEY_CODE_FULLSCREEN_PAD:
