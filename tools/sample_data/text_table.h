@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace zvsample {
 
@@ -61,7 +62,7 @@ inline constexpr std::array<const char *, TEXT_ENTRIES_SECOND_GAME> TEXT_TABLE =
 	/* 044 */ "Shield",                                             // TXT_SHIELD
 	/* 045 */ "Your energy is at its maximum!",                     // TXT_MAXED_OUT_ENERGY
 	/* 046 */ "Your shield is at its maximum!",                     // TXT_MAXED_OUT_SHIELD
-	/* 047 */ "Already have",                                       // TXT_ALREADY_HAVE
+	/* 047 */ "You already have",                                   // TXT_ALREADY_HAVE
 	/* 048 */ "You have no",                                        // TXT_DONT_HAVE
 	/* 049 */ "No primary weapons available!",                      // TXT_NO_PRIMARY
 	/* 050 */ "selected!",                                          // TXT_SELECTED
@@ -366,18 +367,18 @@ inline constexpr std::array<const char *, TEXT_ENTRIES_SECOND_GAME> TEXT_TABLE =
 	/* 349 */ "Full Map",                                           // TXT_FULL_MAP
 	/* 350 */ "Play back a demo\n<Ctrl-D> deletes",                 // TXT_DEMO_LIST_TITLE
 	/* 351 */ "KEYS",                                               // TXT_KEYS_TITLE
-	/* 352 */ "ESC\t  ABORT GAME",                                  // TXT_HELP_ABORT
+	/* 352 */ "ESC\t  GAME MENU",                                   // TXT_HELP_GAME_MENU
 	/* 353 */ "F2\t  OPTIONS MENU",                                 // TXT_HELP_OPTIONS
-	/* 354 */ "F4\t  DROP MARKER",                                  // TXT_HELP_MARKER
-	/* 355 */ "F5\t  RECORD A DEMO",                                // TXT_HELP_RECORD
+	/* 354 */ "F4\t  AUTOMAP",                                      // TXT_HELP_AUTOMAP
+	/* 355 */ "F5\t  START/STOP RECORDING",                         // TXT_HELP_RECORD
 	/* 356 */ "PAUSE\t  PAUSE THE GAME",                            // TXT_HELP_PAUSE
-	/* 357 */ "-/+\t  SHRINK/GROW THE VIEW",                        // TXT_HELP_VIEW_SIZE
+	/* 357 */ "PRINT SCREEN\t  SAVE A SCREENSHOT",                  // TXT_HELP_SCREENSHOT
 	/* 358 */ "F8\t  SEND A MESSAGE",                               // TXT_HELP_MESSAGE
 	/* 359 */ "F9-F12\t  SEND A MACRO",                             // TXT_HELP_MACRO
 	/* 360 */ "Shift-F9-F12\t  DEFINE A MACRO",                     // TXT_HELP_DEFINE_MACRO
-	/* 361 */ "TAB\t  AUTOMAP",                                     // TXT_HELP_AUTOMAP
-	/* 362 */ "Alt-F5/F6\t  MUSIC ON/OFF",                          // TXT_HELP_MUSIC
-	/* 363 */ "Ctrl-F7\t  SHOW SCORES",                             // TXT_HELP_SCORES
+	/* 361 */ "F7\t  SWITCH THE KILL LIST",                         // TXT_HELP_KILL_LIST
+	/* 362 */ "SHIFT-PAUSE\t  NETGAME RULES",                       // TXT_HELP_NETGAME_RULES
+	/* 363 */ "F6\t  ACCEPT A JOINING PLAYER",                      // TXT_HELP_ACCEPT_PLAYER
 	/* 364 */ "DEMO PLAYBACK",                                      // TXT_DEMO_PLAYBACK_TITLE
 	/* 365 */ "Zoom in",                                            // TXT_AUTOMAP_ZOOM_IN
 	/* 366 */ "Zoom out",                                           // TXT_AUTOMAP_ZOOM_OUT
@@ -674,5 +675,8 @@ consteval bool text_table_complete()
 	return true;
 }
 static_assert(text_table_complete());
+// The entries the loader itself writes into an old file's table stand where it puts them.
+static_assert(std::string_view(TEXT_TABLE[385]) == "Windows Joystick");
+static_assert(std::string_view(TEXT_TABLE[644]) == "Z1" && std::string_view(TEXT_TABLE[648]) == "Y1");
 
 }
