@@ -242,17 +242,9 @@ trigger_wall_change trigger_change_walls(const trigger &t, std::uint8_t new_type
 			if (cw)
 				cw->type = new_type;
 		}
-		// The stuck weapons of both walls fall out.
-		for (auto &e : Stuck_objects)
-			if (e.wallnum != -1 && (e.wallnum == static_cast<int>(wn) || (cw && e.wallnum == cw - Walls.items.data())))
-			{
-				if (e.objnum < Objects.capacity && Objects[e.objnum].type == OBJ_WEAPON &&
-					Objects[e.objnum].signature == e.signature)
-					Objects[e.objnum].lifeleft = zvc::F1_0 / 8;
-				e.wallnum = -1;
-				if (Num_stuck_objects)
-					--Num_stuck_objects;
-			}
+		wall_unstuck_objects(static_cast<int>(wn));
+		if (cw)
+			wall_unstuck_objects(static_cast<int>(cw - Walls.items.data()));
 		++r.changed;
 	});
 	return r;

@@ -197,8 +197,9 @@ active_door *find_active_door(int wallnum)
 	return nullptr;
 }
 
-// Empties the stuck-object entries of a wall; each stuck weapon has 1/8 s left.
-void release_stuck_of_wall(int wallnum)
+}
+
+void wall_unstuck_objects(int wallnum)
 {
 	if (wallnum < 0)
 		return;
@@ -217,6 +218,8 @@ void release_stuck_of_wall(int wallnum)
 			--Num_stuck_objects;
 	}
 }
+
+namespace {
 
 // Both walls of a door part: the front wall by number, the back wall from its record or the side.
 struct door_part
@@ -270,8 +273,8 @@ bool door_step_open(active_door &d)
 		const door_part dp = door_part_of(d, static_cast<unsigned>(p));
 		if (!dp.front)
 			continue;
-		release_stuck_of_wall(d.front_wallnum[static_cast<std::size_t>(p)]);
-		release_stuck_of_wall(d.back_wallnum[static_cast<std::size_t>(p)]);
+		wall_unstuck_objects(d.front_wallnum[static_cast<std::size_t>(p)]);
+		wall_unstuck_objects(d.back_wallnum[static_cast<std::size_t>(p)]);
 		if (!dp.seg || !dp.seg->sides[dp.side].has_wall())
 		{
 			zvc::console_printf(zvc::CON_WARNING, "Trying to do_door_open on illegal wall %i. Please check your level!",
@@ -797,8 +800,8 @@ void wall_blow_up(segptridx seg, unsigned sidenum)
 	w->hps = -1;
 	if (c.w)
 		c.w->hps = -1;
-	release_stuck_of_wall(wall_index(w));
-	release_stuck_of_wall(wall_index(c.w));
+	wall_unstuck_objects(wall_index(w));
+	wall_unstuck_objects(wall_index(c.w));
 	path_distance_cache_flush();
 	const wclip *clip = wall_clip(*w);
 	if (clip && (clip->flags & WCF_EXPLODES))

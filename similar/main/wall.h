@@ -108,6 +108,8 @@ void wall_add_stuck_object(objptridx obj, segptridx seg, unsigned sidenum);
 // object slot holds another object.
 void wall_check_stuck_object(unsigned frame_count);
 void wall_clear_stuck_objects();
+// Empties the entries of one wall; each weapon stuck in it gets 1/8 s of life left.
+void wall_unstuck_objects(int wallnum);
 // New level: stuck flares (weapon 9) get 1/8 s of life; the list is emptied.
 void wall_release_stuck_objects();
 // The explosion's glass-breaking search from the object's segment.
