@@ -31,22 +31,16 @@ unsigned Num_stuck_objects = 0;
 namespace {
 
 // Entries of the game text table that a wall hit shows.
-constexpr unsigned TXT_BLUE = 12;
-constexpr unsigned TXT_RED = 13;
-constexpr unsigned TXT_YELLOW = 14;
-constexpr unsigned TXT_ACCESS_DENIED = 15;
-constexpr unsigned TXT_CANT_OPEN_DOOR = 16;
+constexpr unsigned TXT_ACCESS_DENIED = 52;
+constexpr unsigned TXT_KEY_BLUE = 53;
+constexpr unsigned TXT_KEY_RED = 54;
+constexpr unsigned TXT_KEY_GOLD = 55;
+constexpr unsigned TXT_DOOR_LOCKED = 56;
 
 constexpr int SOUND_WALL_CLOAK = 160;
 constexpr std::int16_t WCF_TMAP1 = 4;     // the clip's frames replace the base texture, not the overlay
 constexpr int CLOAK_FADE_STEPS = 32;
 constexpr fixed32 CLOAK_HALF = CLOAKING_WALL_TIME / 2;
-
-const char *text_entry(unsigned n)
-{
-	const char *t = n < Text_string.size() ? Text_string[n] : nullptr;
-	return t ? t : "";
-}
 
 // The wall of a side, or null.
 wall *side_wall(segment &seg, unsigned sidenum)
@@ -869,15 +863,15 @@ wall_hit_result wall_react_to_hit(unsigned player_keys, segptridx seg, unsigned 
 		std::uint32_t player_flag;
 		unsigned text;
 	} keys[] = {
-		{KEY_BLUE, PLAYER_FLAGS_BLUE_KEY, TXT_BLUE},
-		{KEY_RED, PLAYER_FLAGS_RED_KEY, TXT_RED},
-		{KEY_GOLD, PLAYER_FLAGS_GOLD_KEY, TXT_YELLOW},
+		{KEY_BLUE, PLAYER_FLAGS_BLUE_KEY, TXT_KEY_BLUE},
+		{KEY_RED, PLAYER_FLAGS_RED_KEY, TXT_KEY_RED},
+		{KEY_GOLD, PLAYER_FLAGS_GOLD_KEY, TXT_KEY_GOLD},
 	};
 	for (const auto &k : keys)
 		if ((w->keys & k.key) && !(player_keys & k.player_flag))
 		{
 			if (show_message)
-				hud_message_printf(HM_DEFAULT, "%s %s", text_entry(k.text), text_entry(TXT_ACCESS_DENIED));
+				hud_message_printf(HM_DEFAULT, "%s %s", text_string(k.text), text_string(TXT_ACCESS_DENIED));
 			return wall_hit_result::no_key;
 		}
 	const bool network = (game_mode_flags & GM_NETWORK) != 0;
@@ -886,7 +880,7 @@ wall_hit_result wall_react_to_hit(unsigned player_keys, segptridx seg, unsigned 
 	if (!unlocked)
 	{
 		if (show_message)
-			hud_message_printf(HM_DEFAULT, "%s", text_entry(TXT_CANT_OPEN_DOOR));
+			hud_message_printf(HM_DEFAULT, "%s", text_string(TXT_DOOR_LOCKED));
 		return wall_hit_result::no_key;
 	}
 	if (w->state != WALL_DOOR_OPENING)

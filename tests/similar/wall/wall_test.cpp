@@ -443,11 +443,11 @@ TEST_F(WallMine, EleventhCloakOpensAtOnceAndPlaybackLeavesWallsAlone)
 
 TEST_F(WallMine, HitsOpenDoorsAskForKeysAndDamageBlastableWalls)
 {
-	Text_string[12] = "BLUE";
-	Text_string[13] = "RED";
-	Text_string[14] = "YELLOW";
-	Text_string[15] = "ACCESS DENIED";
-	Text_string[16] = "Can't open door!";
+	Text_string[52] = "access denied";
+	Text_string[53] = "Blue";
+	Text_string[54] = "Red";
+	Text_string[55] = "Gold";
+	Text_string[56] = "This door is locked.";
 	object &ship = Objects[0];
 	ship.movement_type = MT_PHYSICS;
 	ship.orient = {{F1_0, 0, 0}, {0, F1_0, 0}, {0, 0, F1_0}};
@@ -473,16 +473,16 @@ TEST_F(WallMine, HitsOpenDoorsAskForKeysAndDamageBlastableWalls)
 	const row rows[] = {
 		{"plain door", WALL_DOOR, 0, KEY_NONE, 0, 0, &ship, false, wall_hit_result::door_opened, WALL_DOOR_OPENING, nullptr},
 		{"blue door without the key", WALL_DOOR, 0, KEY_BLUE, GOLD, 0, &ship, false, wall_hit_result::no_key, 0,
-			"BLUE ACCESS DENIED"},
+			"Blue access denied"},
 		{"gold door shot", WALL_DOOR, 0, KEY_GOLD, BLUE, 0, &player_shot, false, wall_hit_result::no_key, 0,
-			"YELLOW ACCESS DENIED"},
+			"Gold access denied"},
 		{"red door, ship backing into it", WALL_DOOR, 0, KEY_RED, 0, 0, &ship, true, wall_hit_result::no_key, 0, nullptr},
 		{"robot's shot at a blue door", WALL_DOOR, 0, KEY_BLUE, 0, 0, &robot_shot, false, wall_hit_result::no_key, 0,
 			nullptr},
 		{"blue door with the key", WALL_DOOR, 0, KEY_BLUE, BLUE, 0, &ship, false, wall_hit_result::door_opened,
 			WALL_DOOR_OPENING, nullptr},
 		{"locked door", WALL_DOOR, WALL_DOOR_LOCKED, KEY_NONE, 0, 0, &ship, false, wall_hit_result::no_key, 0,
-			"Can't open door!"},
+			"This door is locked."},
 		{"another player's hit", WALL_DOOR, 0, KEY_NONE, 0, 1, &ship, false, wall_hit_result::nothing, 0, nullptr},
 		{"closed wall", WALL_CLOSED, 0, KEY_BLUE, 0, 0, &ship, false, wall_hit_result::nothing, 0, nullptr},
 	};
@@ -511,7 +511,7 @@ TEST_F(WallMine, HitsOpenDoorsAskForKeysAndDamageBlastableWalls)
 	EXPECT_EQ(wall_react_to_hit(0, vmsegptridx(0), 4, 10 * F1_0, 1, player_shot), wall_hit_result::blastable);
 	EXPECT_EQ(W(0).hps, WALL_HPS - 10 * F1_0) << "any player's shot does";
 	EXPECT_EQ(wall_react_to_hit(0, vmsegptridx(0), 0, 10 * F1_0, 0, player_shot), wall_hit_result::nothing);
-	for (unsigned i = 12; i <= 16; ++i)
+	for (unsigned i = 52; i <= 56; ++i)
 		Text_string[i] = "";
 }
 
