@@ -329,7 +329,8 @@ void validate_segment_side(segment &seg, unsigned segnum, unsigned sidenum)
 		s.type = zvc::SIDE_IS_QUAD;
 		s.normals = {plane_normal, plane_normal};
 	};
-	if (std::abs(fourth) <= PLANE_DIST_TOLERANCE)
+	// Compared in 64 bits: a distance of -2^31 from a damaged mine has no 32-bit magnitude.
+	if (std::abs(std::int64_t{fourth}) <= PLANE_DIST_TOLERANCE)
 		make_quad();
 	else
 	{

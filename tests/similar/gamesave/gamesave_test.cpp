@@ -902,5 +902,36 @@ TEST_F(LevelFile, MutatedSampleLevelsAreRefusedOrRepaired)
 	EXPECT_GT(accepted, 0u);
 }
 
+// The same through the whole file, mine section and header included.
+TEST_F(LevelFile, MutatedWholeSampleLevelsAreRefusedOrRepaired)
+{
+	std::mt19937 rng(20261230);
+	unsigned cases = 0;
+	for (const auto &l : sample_levels())
+	{
+		const zvtools::bytes good = sample_bytes(l);
+		for (int i = 0; i < 240 / static_cast<int>(sample_levels().size()); ++i)
+		{
+			zvtools::bytes b = good;
+			const int flips = 1 + static_cast<int>(rng() % 8);
+			for (int f = 0; f < flips; ++f)
+			{
+				const std::size_t at = rng() % b.size();
+				switch (rng() % 3)
+				{
+				case 0: b[at] = static_cast<std::uint8_t>(rng()); break;
+				case 1: b[at] ^= static_cast<std::uint8_t>(1u << (rng() % 8)); break;
+				default: b[at] = rng() % 2 ? 0xFF : 0x00; break;
+				}
+			}
+			SCOPED_TRACE(cases);
+			load_refused_or_repaired(b, l.name);
+			++cases;
+			if (HasFailure())
+				break;
+		}
+	}
+}
+
 }
 }
