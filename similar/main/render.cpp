@@ -8,8 +8,11 @@
 #include "common/raster/gr.h"
 #include "common/texmap/texmap.h"
 #include "similar/main/bm.h"
+#include "similar/main/cntrlcen.h"
 #include "similar/main/game.h"
 #include "similar/main/gameseg.h"
+#include "similar/main/laser.h"
+#include "similar/main/newdemo.h"
 #include "similar/main/piggy.h"
 #include "similar/main/playsave.h"
 #include "similar/main/texmerge.h"
@@ -45,17 +48,14 @@ namespace {
 // State of modules not built yet, read by the renderer. Each answers "nothing going on".
 bool exit_sequence_running() { return false; } // TODO(unbuilt): the exit sequence's exit_sequence_state is non-zero
 void render_exit_sequence_view(zvc::gr_canvas &, fixed32) {} // TODO(unbuilt): draws the exit sequence's view (tunnel flythrough and terrain)
-int demo_state_now() { return 0; } // TODO(unbuilt): the demo recorder's demo_state (1 recording, 2 playing)
 unsigned demo_view_kind_now() { return 255; } // TODO(unbuilt): the view kind the demo recorder marks for the view being drawn (0 main, 255 none)
 bool demo_cockpit_shows_guided() { return false; } // TODO(unbuilt): either cockpit window of the demo being played shows the guided-missile view (kind 6)
 void newdemo_write_frame_start(fixed32) {} // TODO(unbuilt): the demo recorder writes the frame-start event
 void newdemo_write_viewer_object(const object &) {} // TODO(unbuilt): the demo recorder writes the viewer-object event
 bool cheat_vertex_warp() { return false; } // TODO(unbuilt): the vertex-warp toggle of the cheat state
 void automap_mark_seen(unsigned) {} // TODO(unbuilt): the automap's map_seen_segments entry of the segment is set
-bool reactor_destroyed() { return false; } // TODO(unbuilt): the reactor's Reactor_destroyed
 fixed32 seismic_magnitude() { return 0; } // TODO(unbuilt): the mine quake's current magnitude (the second game's earthshaker and level quakes)
 int palette_flash_blue() { return 0; } // TODO(unbuilt): the game window's palette flash, blue amount
-int difficulty_level() { return 1; } // TODO(unbuilt): the game's Difficulty_level (0..4)
 
 // The side opposite each side.
 constexpr std::array<std::uint8_t, 6> side_opposite{2, 3, 0, 1, 5, 4};
@@ -267,7 +267,7 @@ constexpr unsigned OBJECT_LINK_BOUND = MAX_OBJECTS;
 
 void draw_segment_objects(zvc::gr_canvas &canvas, const segment_view_state &st, view_render_record &record)
 {
-	const bool hide_players = demo_state_now() == 2 && demo_cockpit_shows_guided();
+	const bool hide_players = demo_state == 2 && demo_cockpit_shows_guided();
 	for (std::uint16_t objnum : st.objects)
 	{
 		object &o = *vmobjptridx(objnum);
@@ -705,7 +705,7 @@ void draw_side_face(zvc::gr_canvas &canvas, const segment &seg, unsigned sidenum
 		bitmap = &GameBitmaps[bi.index];
 	}
 	const fixed32 quake = ZV_GAME >= 2 ? seismic_magnitude() : 0;
-	const bool flashing = reactor_destroyed() || quake != 0;
+	const bool flashing = Reactor_destroyed || quake != 0;
 	std::array<zvc::view_uvl, 4> uvls;
 	std::array<zvc::view_light_rgb, 4> colours;
 	for (unsigned i = 0; i < count; ++i)
@@ -848,7 +848,7 @@ void render_view_frame(zvc::gr_canvas &canvas, fixed32 eye_offset, view_render_r
 	const object *viewer = Viewer_object;
 	if (!viewer)
 		return;
-	if (demo_state_now() == 1 && eye_offset >= 0)
+	if (demo_state == 1 && eye_offset >= 0)
 	{
 		const unsigned kind = demo_view_kind_now();
 		if (kind == 0)
@@ -878,7 +878,7 @@ void render_view_frame(zvc::gr_canvas &canvas, fixed32 eye_offset, view_render_r
 void update_alert_light_pulse()
 {
 	const fixed32 quake = ZV_GAME >= 2 ? seismic_magnitude() : 0;
-	if (!(reactor_destroyed() || quake != 0) || exit_sequence_running() || palette_flash_blue() > 10)
+	if (!(Reactor_destroyed || quake != 0) || exit_sequence_running() || palette_flash_blue() > 10)
 		return;
 	if (quake != 0)
 	{
@@ -892,7 +892,7 @@ void update_alert_light_pulse()
 	{
 		alert_pulse_angle = static_cast<zvc::angle16>(alert_pulse_angle + frame_delta);
 		alert_light_scale = (zvc::fixed_sin_cos_fast(alert_pulse_angle).sin + F1_0) / 2;
-		if (difficulty_level() == 0)
+		if (Difficulty_level == 0)
 			alert_light_scale = (alert_light_scale + zvc::F3_0) / 4;
 	}
 }

@@ -3,6 +3,9 @@
 #include "tests/similar/render/render_scene.h"
 
 #include "common/projection/draw3d.h"
+#include "similar/main/cntrlcen.h"
+#include "similar/main/game.h"
+#include "similar/main/laser.h"
 #include "similar/main/lighting.h"
 #include "similar/main/playsave.h"
 
@@ -104,14 +107,20 @@ TEST_F(RenderSide, corner_light_adds_dynamic_light_and_clamps)
 		const char *name;
 		double corner, r, g, b;
 		bool alpha;
+		double flash;      // the alert scale while the reactor is destroyed; below 0 not flashing
+		bool dyncolor;
 		double expected;   // the mapper's light: the average of the clamped colour
 	};
 	const light_case cases[] = {
-		{"static alone", 0.5, 0, 0, 0, false, 0.5},
-		{"coloured dynamic light", 0.5, 0.3, 0, 0, false, 0.6},
-		{"each channel clamps at 1.0", 0.9, 0.5, 0.5, 0.5, false, 1.0},
-		{"one channel clamps", 0.8, 0.6, 0, 0, false, (1.0 + 0.8 + 0.8) / 3},
-		{"alpha effects dim by 0.93", 1.0, 0, 0, 0, true, 0.93},
+		{"static alone", 0.5, 0, 0, 0, false, -1, false, 0.5},
+		{"coloured dynamic light", 0.5, 0.3, 0, 0, false, -1, false, 0.6},
+		{"each channel clamps at 1.0", 0.9, 0.5, 0.5, 0.5, false, -1, false, 1.0},
+		{"one channel clamps", 0.8, 0.6, 0, 0, false, -1, false, (1.0 + 0.8 + 0.8) / 3},
+		{"alpha effects dim by 0.93", 1.0, 0, 0, 0, true, -1, false, 0.93},
+		// Flashing: l' = scale x l, the colour scale x l'.
+		{"flashing scales twice", 0.8, 0, 0, 0, false, 0.5, false, 0.2},
+		{"flashing keeps dynamic light", 0.8, 0.3, 0.3, 0.3, false, 0.5, false, (0.5 * 0.7 + 0.3)},
+		{"flashing red with coloured light", 0.8, 0, 0, 0, false, 0.5, true, (0.75 * 0.4 + 0.2 + 0.2) / 3},
 	};
 	for (const light_case &c : cases)
 	{
@@ -129,12 +138,51 @@ TEST_F(RenderSide, corner_light_adds_dynamic_light_and_clamps)
 		for (auto v : Segments[0].verts)
 			Dynamic_vertex_light[v] = {fl2f(c.r), fl2f(c.g), fl2f(c.b)};
 		PlayerCfg.alphaeffects = c.alpha;
+		PlayerCfg.dynlightcolor = c.dyncolor;
+		Reactor_destroyed = c.flash >= 0;
+		alert_light_scale = c.flash >= 0 ? fl2f(c.flash) : 0;
 		drawn.clear();
 		render_side(*canvas, Segments[0], 0, 4, WID_WALL);
 		ASSERT_EQ(drawn.size(), 1u) << c.name;
 		for (fixed32 l : drawn[0].lights)
 			EXPECT_NEAR(zvc::f2fl(l), c.expected, 0.001) << c.name;
 	}
+	Reactor_destroyed = 0;
+}
+
+TEST(RenderAlertPulse, throbs_while_the_reactor_is_destroyed)
+{
+	struct pulse_case
+	{
+		const char *name;
+		int destroyed;
+		zvc::angle16 angle;
+		fixed32 frame;
+		unsigned difficulty;
+		zvc::angle16 angle_after;
+		double scale_after;
+	};
+	const pulse_case cases[] = {
+		{"quiet reactor: nothing moves", 0, 0x1000, 0x4000, 1, 0x1000, 0.25},
+		{"a quarter turn reaches the top", 1, 0, 0x4000, 1, 0x4000, 1.0},
+		{"half a turn is the middle", 1, 0x4000, 0x4000, 1, zvc::angle16(0x8000), 0.5},
+		{"three quarters is the bottom", 1, zvc::angle16(0x8000), 0x4000, 1, zvc::angle16(0xC000), 0.0},
+		{"the easiest level throbs less", 1, zvc::angle16(0x8000), 0x4000, 0, zvc::angle16(0xC000), 0.75},
+	};
+	for (const pulse_case &c : cases)
+	{
+		Reactor_destroyed = c.destroyed;
+		Difficulty_level = c.difficulty;
+		alert_pulse_angle = c.angle;
+		alert_light_scale = zvc::F1_0 / 4;
+		frame_delta = c.frame;
+		update_alert_light_pulse();
+		EXPECT_EQ(alert_pulse_angle, c.angle_after) << c.name;
+		EXPECT_NEAR(zvc::f2fl(alert_light_scale), c.scale_after, 0.002) << c.name;
+	}
+	Reactor_destroyed = 0;
+	Difficulty_level = 1;
+	frame_delta = 0;
 }
 
 #if ZV_GAME >= 2
