@@ -1133,6 +1133,14 @@ level_read_result parse_level(std::span<const std::uint8_t> bytes, const char *f
 			result.line = __LINE__;
 			return result;
 		}
+		if (!Segments.count)
+		{
+			// Nothing of a level without segments can be placed or flown: its objects and walls would
+			// name segments that don't exist.
+			zvc::console_printf(zvc::CON_WARNING, "Level contains no segments; refusing it.%s", REPORT);
+			result.result = LEVEL_NO_SEGMENTS;
+			return result;
+		}
 		check_secret_return();
 
 		const char *title = ActiveMission ? ActiveMission->mission_name.c_str() : "";

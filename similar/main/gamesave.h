@@ -34,6 +34,7 @@ constexpr std::size_t GAME_DATA_HEADER_BYTES = ZV_GAME == 1 ? 119 : 143;   // 11
 // Results of load_level.
 constexpr int LEVEL_LOADED = 0;
 constexpr int LEVEL_BAD_GAME_DATA = 3;   // signature or version of the game data refused (the mine is read)
+constexpr int LEVEL_NO_SEGMENTS = 4;     // the mine section holds no segment: the level is refused
 
 extern std::array<char, LEVEL_FILE_NAME_LEN> Level_file_name;   // the name as opened
 extern int Level_file_version;

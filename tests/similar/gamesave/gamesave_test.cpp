@@ -845,6 +845,19 @@ bool load_refused_or_repaired(const zvtools::bytes &b, const char *name)
 	return false;
 }
 
+TEST_F(LevelFile, ALevelWithoutSegmentsIsRefused)
+{
+	zvtools::level_layout at;
+	zvtools::bytes b = zvtools::level_build(small_level(ZV_GAME == 1 ? 1 : 8, ZV_GAME == 1 ? 25 : 32), &at);
+	// The compiled mine section: a version byte, then the vertex and segment counts as 16-bit numbers.
+	b[at.mine + 3] = 0;
+	b[at.mine + 4] = 0;
+	init_object_table();
+	const level_read_result r = load_level_bytes(b, small_name(), false);
+	EXPECT_EQ(r.result, LEVEL_NO_SEGMENTS);
+	EXPECT_EQ(Segments.count, 0u);
+}
+
 TEST_F(LevelFile, EveryPrefixOfALevelIsRefused)
 {
 	zvtools::level_description d = small_level(ZV_GAME == 1 ? 1 : 8, ZV_GAME == 1 ? 25 : 32);
