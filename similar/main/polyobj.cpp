@@ -179,11 +179,11 @@ chunk_fault read_chunk(zvc::byte_reader &r, std::uint32_t id, std::int32_t lengt
 		const std::int16_t frames = r.s16();
 		if (r.short_read())
 			return chunk_fault::short_data;
-		std::array<std::array<zvc::angles3, MAX_SUBMODELS>, MODEL_MAX_ANIM_FRAMES> angles{};
-		ZV_PARTIAL_RANGE(angles, 0, std::size_t(std::uint16_t(frames)));
+		std::array<std::array<zvc::angles3, MAX_SUBMODELS>, MODEL_MAX_ANIM_FRAMES> anim_angs{};
+		ZV_PARTIAL_RANGE(anim_angs, 0, std::size_t(std::uint16_t(frames)));
 		for (std::size_t m = 0; m < std::size_t(pm.n_models); ++m)
 			for (std::size_t f = 0; f < std::size_t(frames); ++f) {
-				zvc::angles3 &a = angles[f][m];
+				zvc::angles3 &a = anim_angs[f][m];
 				a.pitch = r.s16();
 				a.bank = r.s16();
 				a.heading = r.s16();
@@ -191,7 +191,7 @@ chunk_fault read_chunk(zvc::byte_reader &r, std::uint32_t id, std::int32_t lengt
 		if (r.short_read())
 			return chunk_fault::short_data;
 		if (guns) {
-			guns->anim_angles = angles;
+			guns->anim_angles = anim_angs;
 			guns->has_anim = true;
 		}
 	} else if (id == ID_TXTR) {

@@ -89,6 +89,8 @@ struct model_desc {
 	std::vector<std::string> texture_names;
 	zvc::fixed32 rad = 0;
 	zvc::vec3 mins{}, maxs{};
+	// Each submodel's extremes in its own frame (the sample models fill them from their shapes).
+	std::vector<zvc::vec3> submodel_mins, submodel_maxs;
 };
 
 // The assembled data block: each submodel's stream is a chain of sort planes, one per child, with the child's
@@ -103,5 +105,41 @@ model_data model_assemble(const model_desc &m);
 bytes qof_chunk(const char (&id)[5], const bytes &data);
 // The model file of a version 6..8 (GUNS carries directions from version 7).
 bytes qof_file(const model_desc &m, int version = 8);
+
+// The sample data set's models, built from convex solids (boxes, wedges, diamonds) with textured or flat
+// faces wound towards the outside, joined into submodels by sort planes.
+enum class sample_model : unsigned {
+	robot0,          // scout: body with a turning turret carrying both guns
+	robot1,          // missile robot: body with two arms, a gun on each
+	robot2,          // brute: body with two claws, one gun on the body
+	ship,            // player ship: one texture, the engine face lit by glow number 0, two wings
+	reactor,         // reactor: core and cap, four guns
+	marker,          // flat-coloured, no textures
+	concussion,      // missiles: flat-coloured, no textures
+	homing,
+	robot0_far,      // the robots' simpler models for distance (same textures as their robots)
+	robot1_far,
+	robot2_far,
+	exit,            // exit tunnel and its destroyed form: three textures each
+	exit_destroyed,
+	count,
+};
+
+// How many textures the model uses (its highest texture number plus one).
+unsigned sample_model_textures(sample_model m);
+// The model with submodels, guns, animation angles (robots: one frame per animation state) and texture names.
+model_desc sample_model_desc(sample_model m);
+// The model as a model file (".qof", version 8).
+bytes sample_model_qof(sample_model m);
+
+// What a robot or reactor type gets from its model: gun points, the submodel each gun sits on, and per
+// animation state (5) the angles of each submodel (10).
+struct sample_model_guns_info {
+	unsigned n_guns = 0;
+	std::array<zvc::vec3, 8> gun_points{};
+	std::array<std::uint8_t, 8> gun_submodels{};
+	std::array<std::array<zvc::angles3, 10>, 5> anim{};
+};
+sample_model_guns_info sample_model_guns(sample_model m);
 
 }
