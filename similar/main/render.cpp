@@ -486,6 +486,7 @@ void render_walk_portals(portal_walk_state &walk, const zvc::gr_canvas &canvas, 
 	const unsigned start = static_cast<unsigned>(start_segment);
 	walk.visible_list[0] = static_cast<std::uint16_t>(start);
 	walk.list_position[start] = 0;
+	walk.visible_count = 1;   // kept up to date, so a walk cut short by an exception is still reset fully
 	walk.set_visit_mark(start, VISIT_LISTED);
 	segment_view_state &first = walk.states[0];
 	first.depth = 0;
@@ -537,6 +538,7 @@ void render_walk_portals(portal_walk_state &walk, const zvc::gr_canvas &canvas, 
 					cs.objects.clear();
 					set_window(cs, w);
 					walk.set_visit_mark(child, VISIT_LISTED);
+					walk.visible_count = count + 1;
 					if (++count >= MAX_RENDER_SEGS)
 					{
 						full = true;
