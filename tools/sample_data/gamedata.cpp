@@ -8,6 +8,7 @@
 #include "common/mathlib/fixmath.h"
 #include "tools/lib/ham_writer.h"
 #include "tools/sample_data/catalogue.h"
+#include "tools/sample_data/sample_models.h"
 
 #include <array>
 #include <string>
@@ -71,10 +72,11 @@ enum clip_number : std::int32_t {
 	CLIP_STATIC, CLIP_EXIT_EXPLOSION = 58, CLIP_APPEARANCE = 61, CLIP_POWERUP_GONE = 62, CLIP_COUNT = 63,
 };
 
-// Model slots: the three robots, the ship, the reactor, the marker, two missiles.
+// Model slots: the three robots, the ship, the reactor, the marker, two missiles (the order of the sample
+// models), then the robots' simpler models for distance.
 enum model_number : std::int32_t {
 	MODEL_ROBOT0 = 0, MODEL_ROBOT1, MODEL_ROBOT2, MODEL_SHIP, MODEL_REACTOR, MODEL_MARKER, MODEL_CONCUSSION,
-	MODEL_HOMING, MODEL_COUNT,
+	MODEL_HOMING, MODEL_ROBOT0_FAR, MODEL_ROBOT1_FAR, MODEL_ROBOT2_FAR, MODEL_COUNT,
 };
 
 // Weapon types (the ship's slots map onto 0-3, 8, 9, 11 and 15).
@@ -221,7 +223,7 @@ std::array<std::int32_t, 5> ramp(double first, double last)
 
 struct robot_kind {
 	std::int32_t model;
-	std::uint8_t weapon, guns, attack_type, contains_id, contains_prob;
+	std::uint8_t weapon, attack_type, contains_id, contains_prob;
 	std::int16_t score;
 	double strength, mass, drag, speed_lo, speed_hi, wait_lo, wait_hi, turn;
 	std::uint8_t behaviour, see_sound, attack_sound;
@@ -231,23 +233,28 @@ void robots(zvtools::ham_file &h)
 {
 	// A scout that fires blobs, a heavier one with homing missiles, and a clawing brute.
 	constexpr robot_kind kinds[] = {
-		{MODEL_ROBOT0, WEAPON_ROBOT_BLOB, 2, 0, 1, 4, 250, 20, 4, 0.5, 20, 40, 2.0, 0.9, 0.8, 129, SND_ROBOT_FIRE,
+		{MODEL_ROBOT0, WEAPON_ROBOT_BLOB, 0, 1, 4, 250, 20, 4, 0.5, 20, 40, 2.0, 0.9, 0.8, 129, SND_ROBOT_FIRE,
 			SND_ROBOT_FIRE},
-		{MODEL_ROBOT1, WEAPON_ROBOT_MISSILE, 2, 0, 10, 6, 600, 60, 6, 0.4, 15, 30, 4.0, 2.2, 1.2, 129,
+		{MODEL_ROBOT1, WEAPON_ROBOT_MISSILE, 0, 10, 6, 600, 60, 6, 0.4, 15, 30, 4.0, 2.2, 1.2, 129,
 			SND_ROBOT_FIRE, SND_MISSILE},
-		{MODEL_ROBOT2, WEAPON_ROBOT_BLOB, 1, 1, 2, 5, 400, 45, 5, 0.6, 25, 45, 1.5, 0.8, 0.6, 129, SND_ROBOT_FIRE,
+		{MODEL_ROBOT2, WEAPON_ROBOT_BLOB, 1, 2, 5, 400, 45, 5, 0.6, 25, 45, 1.5, 0.8, 0.6, 129, SND_ROBOT_FIRE,
 			SND_CLAW},
 	};
 	for (const auto &k : kinds) {
+		const sample_model m = sample_model(unsigned(k.model));
+		const sample_robot_guns guns = sample_model_guns(m);
+		const zvtools::ham_model model = sample_ham_model(m);
 		zvtools::ham_robot r;
 		r.model_num = k.model;
-		for (unsigned g = 0; g < k.guns; ++g)
-			r.gun_points[g] = {g ? -fl2f(1.5) : fl2f(1.5), -fl2f(0.5), fl2f(2.5)};
+		for (unsigned g = 0; g < guns.n_guns; ++g) {
+			r.gun_points[g] = {guns.gun_points[g].x, guns.gun_points[g].y, guns.gun_points[g].z};
+			r.gun_submodels[g] = guns.gun_submodels[g];
+		}
 		r.exp1_vclip_num = CLIP_HIT;
 		r.exp1_sound_num = SND_ROBOT_HIT;
 		r.exp2_vclip_num = CLIP_BIG_EXPLOSION;
 		r.exp2_sound_num = SND_ROBOT_EXPLODE;
-		r.bytes116 = {k.weapon, 0xff, k.guns, k.contains_id, 1, k.contains_prob, 7, 0};
+		r.bytes116 = {k.weapon, 0xff, std::uint8_t(guns.n_guns), k.contains_id, 1, k.contains_prob, 7, 0};
 		r.score_value = k.score;
 		r.bytes126 = {0, 0};
 		r.fixed128 = {0, fl2f(k.strength), fl2f(k.mass), fl2f(k.drag)};
@@ -262,12 +269,30 @@ void robots(zvtools::ham_file &h)
 		// cloak, attack type, see, attack and claw sounds, boss, ...
 		r.bytes274 = {0, k.attack_type, k.see_sound, k.attack_sound, SND_CLAW, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 		r.bytes292 = {0, k.behaviour, 200, 0};
-		// The body's joint lists: one joint per animation state (rest, alert, fire, recoil, flinch).
-		const std::int16_t first_joint = std::int16_t(h.joints.size());
-		for (std::int16_t s = 0; s < 5; ++s) {
-			r.anim_states[k.guns][std::size_t(s)] = {1, std::int16_t(first_joint + s)};
-			h.joints.push_back({0, std::int16_t(s == 2 ? -0x400 : s == 3 ? 0x200 : 0), 0, 0});
-		}
+		// The joint lists, as the game builds them from a model's animation: each submodel belongs to the gun
+		// whose chain to the root passes through it, else to the body (the entry after the guns); per gun and
+		// animation state its submodels' angles are appended.
+		std::array<int, 10> owner{};
+		for (int sm = 0; sm < model.n_models && sm < 10; ++sm)
+			owner[std::size_t(sm)] = int(guns.n_guns);
+		owner[0] = -1;
+		for (unsigned g = 0; g < guns.n_guns; ++g)
+			for (unsigned sm = guns.gun_submodels[g], steps = 0; sm != 0 && sm < 10 && steps < 10; ++steps) {
+				owner[sm] = int(g);
+				const unsigned parent = model.submodel_parents[sm];
+				sm = parent == 0xff ? 0 : parent;
+			}
+		for (unsigned g = 0; g <= guns.n_guns; ++g)
+			for (unsigned state = 0; state < 5; ++state) {
+				auto &entry = r.anim_states[g][state];
+				entry = {0, std::int16_t(h.joints.size())};
+				for (int sm = 0; sm < model.n_models && sm < 10; ++sm)
+					if (owner[std::size_t(sm)] == int(g)) {
+						const zvc::angles3 &a = guns.anim[state][std::size_t(sm)];
+						h.joints.push_back({std::int16_t(sm), a.pitch, a.bank, a.heading});
+						++entry[0];
+					}
+			}
 		h.robots.push_back(r);
 	}
 }
@@ -398,24 +423,23 @@ void powerups(zvtools::ham_file &h)
 
 void models(zvtools::ham_file &h)
 {
-	// The simplest valid model in every slot: one submodel whose stream ends at once. The object bitmaps give
-	// each its skin: robots two textures (hull, eye), the ship and reactor one.
+	// The object bitmaps give each model its skin: robots two textures (hull, eye), the ship and reactor one;
+	// the robots' distant forms share their robots' skins.
 	struct skin {
-		std::uint16_t first, count;
-		double radius;
+		sample_model model;
+		std::uint16_t first;
 	};
-	constexpr skin skins[MODEL_COUNT] = {{0, 2, 4.0}, {2, 2, 5.0}, {4, 2, 5.5}, {6, 1, 4.5}, {7, 1, 10.0},
-		{0, 0, 2.0}, {0, 0, 1.0}, {0, 0, 1.0}};
+	constexpr skin skins[MODEL_COUNT] = {{sample_model::robot0, 0}, {sample_model::robot1, 2},
+		{sample_model::robot2, 4}, {sample_model::ship, 6}, {sample_model::reactor, 7}, {sample_model::marker, 0},
+		{sample_model::concussion, 0}, {sample_model::homing, 0}, {sample_model::robot0_far, 0},
+		{sample_model::robot1_far, 2}, {sample_model::robot2_far, 4}};
 	for (const auto &s : skins) {
-		zvtools::ham_model m;
-		m.first_texture = s.first;
-		m.n_textures = std::uint8_t(s.count);
-		m.rad = fl2f(s.radius);
-		m.submodel_rads[0] = m.rad;
-		m.mins = {-m.rad, -m.rad, -m.rad};
-		m.maxs = {m.rad, m.rad, m.rad};
+		zvtools::ham_model m = sample_ham_model(s.model);
+		m.first_texture = m.n_textures ? s.first : 0;
 		h.models.push_back(m);
 	}
+	for (int r = 0; r < 3; ++r)
+		h.models[std::size_t(MODEL_ROBOT0 + r)].simpler_model = std::uint8_t(MODEL_ROBOT0_FAR + r + 1);
 	h.dying_models.assign(MODEL_COUNT, -1);
 	h.dead_models.assign(MODEL_COUNT, -1);
 	for (const auto name : {"rbtsk1", "rbteye", "rbtsk2", "rbteye", "rbtsk3", "rbteye", "shipsk", "reactsk"})
@@ -441,10 +465,14 @@ void ship_and_reactor(zvtools::ham_file &h)
 	zvtools::ham_reactor r;
 	r.model_num = MODEL_REACTOR;
 	r.n_guns = 4;
+	// The model's four guns, one on each side, firing outwards.
 	constexpr double dirs[4][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+	const sample_robot_guns reactor_guns = sample_model_guns(sample_model::reactor);
 	for (std::size_t i = 0; i < 4; ++i) {
 		r.gun_dirs[i] = {fl2f(dirs[i][0]), fl2f(dirs[i][1]), fl2f(dirs[i][2])};
-		r.gun_points[i] = {fl2f(dirs[i][0] * 9), fl2f(2.0), fl2f(dirs[i][2] * 9)};
+		const zvc::vec3 &p = reactor_guns.gun_points[i];
+		r.gun_points[i] = i < reactor_guns.n_guns ? zvtools::ham_vec{p.x, p.y, p.z} :
+			zvtools::ham_vec{fl2f(dirs[i][0] * 6.2), fl2f(1.0), fl2f(dirs[i][2] * 6.2)};
 	}
 	h.reactors.push_back(r);
 }

@@ -631,6 +631,14 @@ TEST(gamedata_start_up, the_sample_data_loads_and_frees)
 		EXPECT_GE(N_robot_types, 2u);
 		EXPECT_EQ(Num_sound_files, zvsample::catalogue::sound_count);
 		EXPECT_NE(GameSounds[0].data, nullptr);
+		// The sample set's exit models are model files in the main archive.
+		ASSERT_TRUE(PHYSFS_mount((zvtest::sample_dir() + "/zorvane2.hog").c_str(), nullptr, 1));
+		const unsigned models = N_polygon_models, object_bitmaps = N_ObjBitmaps;
+		ASSERT_EQ(bm_prepare_exit_models(), 1);
+		EXPECT_EQ(Exit_model_num, int(models));
+		EXPECT_EQ(Destroyed_exit_model_num, int(models) + 1);
+		EXPECT_EQ(N_ObjBitmaps, object_bitmaps + 6);
+		EXPECT_EQ(Polygon_models[std::size_t(Destroyed_exit_model_num)].first_texture, object_bitmaps + 3);
 	}
 	gamedata_close();
 	EXPECT_EQ(NumTextures, 0u);
