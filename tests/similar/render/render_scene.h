@@ -299,25 +299,25 @@ inline scripted_mine make_scripted_mine()
 		unsigned floor, ceiling, wall;
 	};
 	std::vector<cell_texture> cells;
-	// The room: 4 x 2 x 4 around a 2 x 2 pillar.
-	for (int i = 0; i < 4; ++i)
+	// The room: 6 x 2 x 6 around a 2 x 2 pillar.
+	for (int i = 0; i < 6; ++i)
 		for (int j = 0; j < 2; ++j)
-			for (int k = 0; k < 4; ++k)
-				if (!(i >= 1 && i <= 2 && k >= 1 && k <= 2))
+			for (int k = 0; k < 6; ++k)
+				if (!(i >= 2 && i <= 3 && k >= 2 && k <= 3))
 					cells.push_back({i, j, k, TEX_FLOOR, (i + k) % 3 == 0 ? TEX_LIGHT : TEX_METAL,
 						j == 0 ? TEX_ROCK : TEX_METAL});
-	// The corridor from the room's far side; its door lies between k = 6 and 7.
-	for (int k = 4; k < 10; ++k)
-		cells.push_back({1, 0, k, TEX_FLOOR, k % 2 ? TEX_LIGHT : TEX_METAL, TEX_METAL});
+	// The corridor from the room's far side; its door lies between k = 8 and 9.
+	for (int k = 6; k < 12; ++k)
+		cells.push_back({2, 0, k, TEX_FLOOR, k % 2 ? TEX_LIGHT : TEX_METAL, TEX_METAL});
 	// The long hall along x, two cells high.
-	for (int i = 1; i < 17; ++i)
+	for (int i = 2; i < 18; ++i)
 		for (int j = 0; j < 2; ++j)
-			cells.push_back({i, j, 10, TEX_FLOOR, i % 4 == 0 ? TEX_LIGHT : TEX_ROCK, j == 0 ? TEX_METAL : TEX_ROCK});
+			cells.push_back({i, j, 12, TEX_FLOOR, i % 4 == 0 ? TEX_LIGHT : TEX_ROCK, j == 0 ? TEX_METAL : TEX_ROCK});
 	// The end room, 3 x 3 x 3.
-	for (int i = 17; i < 20; ++i)
+	for (int i = 18; i < 21; ++i)
 		for (int j = 0; j < 3; ++j)
-			for (int k = 9; k < 12; ++k)
-				cells.push_back({i, j, k, TEX_FLOOR, i == 18 && k == 10 ? TEX_LIGHT : TEX_METAL, TEX_ROCK});
+			for (int k = 11; k < 14; ++k)
+				cells.push_back({i, j, k, TEX_FLOOR, i == 19 && k == 12 ? TEX_LIGHT : TEX_METAL, TEX_ROCK});
 	for (const cell_texture &c : cells)
 		add_cell(m, c.i, c.j, c.k, C);
 	m.join_shared_sides();
@@ -338,8 +338,8 @@ inline scripted_mine make_scripted_mine()
 				tex = c.floor;
 			else if (sd == 1)
 				tex = c.ceiling;
-			else if (c.i >= 0 && c.i < 4 && c.k >= 0 && c.k < 4 && m.segments[n].sides[std::size_t(sd)].child < 0 &&
-				((sd == 0 && c.i == 3) || (sd == 2 && c.i == 0) || (sd == 4 && c.k == 0) || (sd == 5 && c.k == 3)))
+			else if (c.i < 6 && c.k < 6 && m.segments[n].sides[std::size_t(sd)].child < 0 &&
+				((sd == 0 && c.i == 4) || (sd == 2 && c.i == 1) || (sd == 4 && c.k == 1) || (sd == 5 && c.k == 4)))
 				tex = TEX_STRIPES;   // the pillar
 			m.set_textures(seg, sd, std::uint16_t(tex));
 			double umin = 1e9, vmin = 1e9;
@@ -381,7 +381,7 @@ inline scripted_mine make_scripted_mine()
 				return int(n);
 		return -1;
 	};
-	const int d0 = cell_index(1, 0, 6), d1 = cell_index(1, 0, 7);
+	const int d0 = cell_index(2, 0, 8), d1 = cell_index(2, 0, 9);
 	m.set_wall(d0, 4, 0);
 	m.set_wall(d1, 5, 1);
 	m.set_textures(d0, 4, TEX_GRATE);
@@ -389,11 +389,11 @@ inline scripted_mine make_scripted_mine()
 	s.num_walls = 2;
 
 	s.views = {
-		{"player_start", cell_point(0.3, 0.8, 0.3), {fl2f(0.25), -fl2f(0.05), zvc::F1_0}},
-		{"room", cell_point(3.7, 1.7, 3.7), {-zvc::F1_0, -fl2f(0.4), -zvc::F1_0}},
-		{"corridor", cell_point(1.5, 0.5, 4.2), {0, 0, zvc::F1_0}},
-		{"door", cell_point(1.5, 0.45, 5.9), {fl2f(0.1), 0, zvc::F1_0}},
-		{"long_hall", cell_point(1.3, 1.0, 10.5), {zvc::F1_0, 0, 0}},
+		{"player_start", cell_point(0.4, 0.8, 0.3), {fl2f(0.3), -fl2f(0.05), zvc::F1_0}},
+		{"room", cell_point(5.8, 1.6, 0.2), {-zvc::F1_0, -fl2f(0.3), fl2f(0.6)}},
+		{"corridor", cell_point(2.5, 0.5, 6.2), {0, 0, zvc::F1_0}},
+		{"door", cell_point(2.5, 0.45, 7.9), {fl2f(0.1), 0, zvc::F1_0}},
+		{"long_hall", cell_point(2.3, 1.0, 12.5), {zvc::F1_0, 0, 0}},
 	};
 	return s;
 }
@@ -420,9 +420,9 @@ inline bool load_scripted_mine(const scripted_mine &s)
 		double i, j, k, size;
 	};
 	const thing things[] = {
-		{OBJ_ROBOT, 0.5, 0.5, 2.5, 4},  {OBJ_ROBOT, 3.3, 1.2, 1.5, 5},   {OBJ_POWERUP, 1.5, 0.2, 5.5, 1.5},
-		{OBJ_POWERUP, 1.4, 0.2, 8.5, 1.5}, {OBJ_HOSTAGE, 9.5, 0.3, 10.5, 2.5}, {OBJ_ROBOT, 13.5, 0.6, 10.4, 4},
-		{OBJ_CNTRLCEN, 18.5, 1.0, 10.5, 8},
+		{OBJ_ROBOT, 0.7, 0.5, 3.5, 4},  {OBJ_ROBOT, 3.3, 1.2, 1.2, 5},   {OBJ_POWERUP, 2.5, 0.2, 7.5, 1.5},
+		{OBJ_POWERUP, 2.4, 0.2, 10.5, 1.5}, {OBJ_HOSTAGE, 9.5, 0.3, 12.5, 2.5}, {OBJ_ROBOT, 13.5, 0.6, 12.4, 4},
+		{OBJ_CNTRLCEN, 19.5, 1.0, 12.5, 8},
 	};
 	unsigned n = 1;
 	for (const thing &t : things)
