@@ -24,7 +24,7 @@ using zvc::window_event_result;
 
 constexpr int CONSOLE_SHADE = 9;          // fade level that darkens the screen behind the panel
 constexpr int SCROLLBAR_WIDTH = 3;        // pixels
-constexpr int CARET_SPACING = 24;         // pixels between the marks that say the view is scrolled back
+constexpr int DASH_ON = 6, DASH_OFF = 4;  // pixels of the separator's dashes while scrolled back
 
 // 6-bit colours of the look, found in the game palette when drawn.
 struct rgb { int r, g, b; };
@@ -37,7 +37,7 @@ constexpr rgb COLOUR_DEBUG{30, 33, 40};
 constexpr rgb COLOUR_INPUT{63, 63, 63};
 constexpr rgb COLOUR_PROMPT{28, 50, 63};
 constexpr rgb COLOUR_BORDER{20, 38, 60};
-constexpr rgb COLOUR_TRACK{10, 14, 22};
+constexpr rgb COLOUR_TRACK{16, 22, 34};
 
 std::uint8_t palette_colour(const rgb &c)
 {
@@ -114,11 +114,12 @@ int text_width(const zvc::grs_font &font, std::string_view s)
 struct console_row {
 	std::string text;
 	std::uint8_t colour;
+	std::size_t line;    // index of its line in the scroll-back
 };
 
 // Breaks a piece of a line (no newline in it) into rows that fit, at a blank where there is one.
 void wrap_piece(const zvc::grs_font &font, std::string_view piece, int width, std::uint8_t colour,
-	std::vector<console_row> &rows)
+	std::size_t line, std::vector<console_row> &rows)
 {
 	std::string carry;
 	std::size_t pos = 0;
@@ -129,7 +130,7 @@ void wrap_piece(const zvc::grs_font &font, std::string_view piece, int width, st
 			if (blank != std::string_view::npos && blank > pos)
 				cut = blank + 1;
 		}
-		rows.push_back({carry + std::string(piece.substr(pos, cut - pos)), colour});
+		rows.push_back({carry + std::string(piece.substr(pos, cut - pos)), colour, line});
 		for (std::size_t i = pos; i + 1 < cut; ++i)
 			if (piece[i] == 1) {
 				carry.assign(piece.substr(i, 2));
@@ -153,7 +154,7 @@ std::vector<console_row> layout_rows(const zvc::grs_font &font, int width)
 		std::string_view text(line.line);
 		for (;;) {
 			const std::size_t newline = text.find('\n');
-			wrap_piece(font, text.substr(0, newline), width, colour, rows);
+			wrap_piece(font, text.substr(0, newline), width, colour, i, rows);
 			if (newline == std::string_view::npos)
 				break;
 			text.remove_prefix(newline + 1);
@@ -233,12 +234,14 @@ private:
 	void scroll_by(int rows);
 	void draw();
 	void draw_input(zvc::gr_canvas &view, const zvc::grs_font &font, const console_geometry &g, int top);
+	void keep_view_on_its_rows(const std::vector<console_row> &rows);
 	bool drawn_over_another() const;
 
 	std::size_t view_start = 0;        // first character of the input line shown
 	int history_pos = -1;              // the history entry shown, -1 for the line being written
 	std::string draft;                 // the line being written while the history is shown
 	std::int64_t opened_at;
+	const zvc::console_line *newest_seen = nullptr;   // the newest scroll-back line at the last draw
 };
 
 window_event_result console_panel::event_handler(const window_event &event)
@@ -442,6 +445,13 @@ void console_panel::draw()
 	zvc::gr_canvas &cv = canvas();
 	const zvc::grs_font *font = game_fonts[GFONT_SMALL].get();
 	const console_geometry g = geometry(cv, font);
+	std::vector<console_row> rows;
+	if (font)
+		rows = layout_rows(*font, g.text_w);
+	keep_view_on_its_rows(rows);
+	const unsigned limit = rows.size() > g.view_rows ? unsigned(rows.size() - g.view_rows) : 0;
+	scroll = std::min(scroll, limit);
+
 	const std::int64_t elapsed = std::max<std::int64_t>(0, zvc::timer_query() - opened_at);
 	const int shown = elapsed >= CONSOLE_SLIDE_TIME ? g.panel_h : int(g.panel_h * elapsed / CONSOLE_SLIDE_TIME);
 	if (shown <= 0)
@@ -458,22 +468,20 @@ void console_panel::draw()
 	const std::uint8_t border = palette_colour(COLOUR_BORDER);
 	zvc::gr_fill_rect(view, 0, top + g.panel_h - g.border, w - 1, top + g.panel_h - 1, border);
 	const int separator = top + g.input_y - g.pad;
-	zvc::gr_fill_rect(view, g.pad, separator, w - 1 - g.pad, separator, border);
-	if (!font)
+	if (!font) {
+		zvc::gr_fill_rect(view, g.pad, separator, w - 1 - g.pad, separator, border);
 		return;
+	}
 	gr_canvas_set_font(view, font);
 
 	// The scroll-back, newest row at the bottom, scroll rows back.
-	const std::vector<console_row> rows = layout_rows(*font, g.text_w);
-	const unsigned limit = rows.size() > g.view_rows ? unsigned(rows.size() - g.view_rows) : 0;
-	scroll = std::min(scroll, limit);
 	int y = top + g.text_bottom - g.line_h;
 	for (std::size_t k = rows.size() - scroll; k-- > 0 && y >= top + g.text_top; y -= g.line_h) {
 		gr_canvas_set_font_colours(view, rows[k].colour, -1);
 		gr_draw_string(view, g.text_x, y, rows[k].text.c_str());
 	}
 
-	// The scroll bar, and marks on the separator while the newest rows are out of view.
+	// The scroll bar.
 	const int bar_x = w - g.pad - SCROLLBAR_WIDTH;
 	const int track_h = g.text_bottom - g.text_top;
 	zvc::gr_fill_rect(view, bar_x, top + g.text_top, bar_x + SCROLLBAR_WIDTH - 1, top + g.text_bottom - 1,
@@ -484,13 +492,28 @@ void console_panel::draw()
 		zvc::gr_fill_rect(view, bar_x, thumb_y, bar_x + SCROLLBAR_WIDTH - 1, thumb_y + thumb_h - 1,
 			palette_colour(COLOUR_PROMPT));
 	}
-	if (scroll) {
-		gr_canvas_set_font_colours(view, palette_colour(COLOUR_PROMPT), -1);
-		const int caret_y = separator - g.line_h / 2;
-		for (int x = g.text_x + CARET_SPACING / 2; x < bar_x - CARET_SPACING / 2; x += CARET_SPACING)
-			gr_draw_string(view, x, caret_y, "^");
-	}
+	// The separator is dashed while the newest rows are out of view.
+	for (int x = g.pad; x < w - g.pad; x += scroll ? DASH_ON + DASH_OFF : w)
+		zvc::gr_fill_rect(view, x, separator, std::min(w - 1 - g.pad, scroll ? x + DASH_ON - 1 : w), separator,
+			border);
 	draw_input(view, *font, g, top);
+}
+
+void console_panel::keep_view_on_its_rows(const std::vector<console_row> &rows)
+{
+	// Lines added since the last draw move a scrolled-back view by their rows, so that what the player
+	// reads stays in place. Adding a line moves each other line one index older, so the line that was
+	// newest is now that many lines back.
+	constexpr std::size_t newest_index = zvc::CON_SCROLLBACK_LINES - 1;
+	const zvc::console_line *const newest = &zvc::console_scrollback(newest_index);
+	if (scroll && newest_seen && newest != newest_seen)
+		for (std::size_t added = 1; added <= newest_index; ++added)
+			if (&zvc::console_scrollback(newest_index - added) == newest_seen) {
+				scroll += unsigned(std::count_if(rows.begin(), rows.end(),
+					[&](const console_row &r) { return r.line > newest_index - added; }));
+				break;
+			}
+	newest_seen = newest;
 }
 
 void console_panel::draw_input(zvc::gr_canvas &view, const zvc::grs_font &font, const console_geometry &g,
@@ -507,8 +530,10 @@ void console_panel::draw_input(zvc::gr_canvas &view, const zvc::grs_font &font, 
 	const std::string_view line = input;
 	cursor = std::min(cursor, input.size());
 	view_start = std::min(view_start, cursor);
-	while (view_start < cursor && text_width(font, line.substr(view_start, cursor - view_start)) > room)
-		++view_start;
+	for (int before = text_width(font, line.substr(view_start, cursor - view_start));
+		view_start < cursor && before > room; ++view_start)
+		before -= gr_char_advance(font, static_cast<unsigned char>(input[view_start]),
+			static_cast<unsigned char>(input[view_start + 1]));
 	const std::size_t end = fit_end(font, line, view_start, room);
 	const std::string shown(line.substr(view_start, end - view_start));
 	gr_canvas_set_font_colours(view, palette_colour(COLOUR_INPUT), -1);
