@@ -177,10 +177,26 @@ struct console_geometry {
 	unsigned view_rows = 0;
 };
 
-console_geometry geometry(const zvc::gr_canvas &cv, const zvc::grs_font *font)
+// The part of the window's canvas that lies on the screen: a canvas kept over a screen mode that
+// has become smaller would reach past the screen's pixels.
+struct panel_area {
+	int w, h;
+};
+
+panel_area area_on_screen(const zvc::gr_canvas &cv)
+{
+	int w = cv.bitmap.width, h = cv.bitmap.height;
+	if (const zvc::gr_screen *screen = zvc::gr_current_screen) {
+		w = std::min(w, int(screen->width) - int(cv.bitmap.x));
+		h = std::min(h, int(screen->height) - int(cv.bitmap.y));
+	}
+	return {std::max(0, w), std::max(0, h)};
+}
+
+console_geometry geometry(const panel_area &area, const zvc::grs_font *font)
 {
 	console_geometry g;
-	const int w = cv.bitmap.width, h = cv.bitmap.height;
+	const int w = area.w, h = area.h;
 	g.line_h = std::max(1, font ? gr_line_height(*font) : 8);
 	g.pad = std::max(2, g.line_h / 4);
 	g.border = std::max(1, g.line_h / 8);
@@ -220,7 +236,7 @@ public:
 		const zvc::grs_font *font = game_fonts[GFONT_SMALL].get();
 		if (!font)
 			return 0;
-		const console_geometry g = geometry(canvas(), font);
+		const console_geometry g = geometry(area_on_screen(canvas()), font);
 		const std::size_t rows = layout_rows(*font, g.text_w).size();
 		return rows > g.view_rows ? unsigned(rows - g.view_rows) : 0;
 	}
@@ -278,6 +294,9 @@ window_event_result console_panel::key(int code)
 		return window_event_result::close;
 	case zvc::KEY_ENTER:
 	case zvc::KEY_PADENTER:
+		// Alt+Enter belongs to the standard handler (the full-screen toggle).
+		if (code & zvc::KEY_ALTED)
+			return window_event_result::ignored;
 		submit();
 		return window_event_result::handled;
 	case zvc::KEY_BACKSP:
@@ -317,7 +336,7 @@ window_event_result console_panel::key(int code)
 	case zvc::KEY_PAGEUP:
 	case zvc::KEY_PAGEDOWN: {
 		const zvc::grs_font *font = game_fonts[GFONT_SMALL].get();
-		const unsigned page = font ? geometry(canvas(), font).view_rows : 0;
+		const unsigned page = font ? geometry(area_on_screen(canvas()), font).view_rows : 0;
 		const int step = int(std::max(1u, page > 1 ? page - 1 : page));
 		scroll_by(raw == zvc::KEY_PAGEUP ? step : -step);
 		return window_event_result::handled;
@@ -444,7 +463,8 @@ void console_panel::draw()
 		zvc::timer_limit_frame(CONSOLE_FRAME_MS);
 	zvc::gr_canvas &cv = canvas();
 	const zvc::grs_font *font = game_fonts[GFONT_SMALL].get();
-	const console_geometry g = geometry(cv, font);
+	const panel_area area = area_on_screen(cv);
+	const console_geometry g = geometry(area, font);
 	std::vector<console_row> rows;
 	if (font)
 		rows = layout_rows(*font, g.text_w);
@@ -454,11 +474,11 @@ void console_panel::draw()
 
 	const std::int64_t elapsed = std::max<std::int64_t>(0, zvc::timer_query() - opened_at);
 	const int shown = elapsed >= CONSOLE_SLIDE_TIME ? g.panel_h : int(g.panel_h * elapsed / CONSOLE_SLIDE_TIME);
-	if (shown <= 0)
+	if (shown <= 0 || area.w <= 0)
 		return;
 	// The panel slides down from above the screen: its top is above the canvas until fully shown.
 	zvc::gr_canvas view;
-	zvc::gr_canvas_init_sub(view, cv, 0, 0, cv.bitmap.width, unsigned(shown));
+	zvc::gr_canvas_init_sub(view, cv, 0, 0, unsigned(area.w), unsigned(std::min(shown, area.h)));
 	const int top = shown - g.panel_h;
 	const int w = view.bitmap.width;
 

@@ -325,8 +325,13 @@ TEST_F(ConsoleWindow, EditingKeysChangeTheLineAtTheCursor)
 	open_console();
 	type(std::string(CONSOLE_INPUT_MAX + 5, 'q'));
 	EXPECT_EQ(console_input_line().size(), CONSOLE_INPUT_MAX);
-	// A key that types nothing and edits nothing reaches the standard handler, not the window below.
+	// Keys that type nothing and edit nothing reach the standard handler, not the window below:
+	// Alt+Enter toggles full screen and submits nothing.
+	const bool full_screen = gr_is_fullscreen();
 	press(SDLK_F1);
+	press(SDLK_RETURN, {SDLK_LALT});
+	EXPECT_NE(gr_is_fullscreen(), full_screen);
+	press(SDLK_RETURN, {SDLK_LALT});
 	EXPECT_TRUE(below->keys.empty());
 	EXPECT_EQ(console_input_line().size(), CONSOLE_INPUT_MAX);
 }
@@ -538,4 +543,25 @@ TEST_F(ConsoleWindow, PictureOfThePanelOverAPlainScreen)
 		screen.bitmap.row_size, gr_game_palette));
 	ASSERT_TRUE(zvtest::write_png(path + "-scrolled.png", w, screen.bitmap.height, screen.bitmap.pixels,
 		screen.bitmap.row_size, gr_palette_bytes(gr_game_palette)));
+}
+
+TEST_F(ConsoleWindow, DrawsOnlyOnTheScreenAfterTheModeShrinks)
+{
+	// The windows keep the canvas size they were made with; the console stays on the smaller screen
+	// (the sanitizer sees any write past it).
+	for (int i = 0; i < 40; ++i)
+		console_printf(CON_NORMAL, "Line %d of the scroll-back, long enough to need the whole width", i);
+	open_console();
+	type("conwin_probe with a line wider than the small screen can show at once");
+	window_set_visible(below, false);
+	ASSERT_EQ(gr_set_mode(screen_mode(320, 200)), 0);
+	settle();
+	const gr_canvas &screen = gr_current_screen->canvas;
+	bool ink = false;
+	for (int x = 0; x < 320; ++x)
+		ink |= screen.bitmap.pixels[10 * screen.bitmap.row_size + x] != 0;
+	EXPECT_TRUE(ink);
+	EXPECT_GT(console_scroll_limit(), 0u);
+	ASSERT_EQ(gr_set_mode(screen_mode(640, 480)), 0);
+	window_set_visible(below, true);
 }
