@@ -4,6 +4,7 @@
 #include "similar/main/gamemine.h"
 #include "similar/main/paging.h"
 #include "similar/main/texmerge.h"
+#include "similar/main/text.h"
 #if ZV_GAME == 2
 #include "second_game/main/gamepal.h"
 #endif
@@ -1084,15 +1085,13 @@ bool zq1_textures_from_table(const zq1_archive &a, std::vector<int> &texture_of)
 		zvc::warning_message("Could not find bitmaps.* for reading zq1 textures");
 		return false;
 	}
-	if (scrambled) {
-		// TODO(unbuilt): the lines of "bitmaps.bin" go through the text table's descrambler
-		return false;
-	}
 	int counter = 0;
 	bool in_textures = false;
 	std::array<char, ZQ1_LINE_BYTES> line;
 	std::string joined;
 	while (zvc::PHYSFSX_fgets(line, f.get())) {
+		if (scrambled)
+			txb_unscramble_string(line.data());
 		if (std::strlen(line.data()) >= ZQ1_LINE_BYTES - 1) {
 			zvc::warning_message("Possible line truncation in BITMAPS.TBL");
 			break;

@@ -12,6 +12,7 @@
 #include "tools/lib/pig_writer.h"
 #include "tools/lib/pog_writer.h"
 #include "tools/lib/sound_writer.h"
+#include "tools/lib/text_writer.h"
 #include "tools/sample_data/catalogue.h"
 
 #include <gtest/gtest.h>
@@ -590,13 +591,19 @@ TEST_F(piggy_files, first_game_textures_named_by_the_text_table)
 	put("palette.256", zvtools::palette_file(zvc::gr_game_palette));
 	put("zorvane.pig", zvtools::pig_file_zq1(first, {}, 2509799));   // an archive without a texture list
 	// Texture 0 is the first name of the texture section, texture 9 the tenth (clip entries count too).
-	put("bitmaps.tbl", "$SOUNDS a b\n$TEXTURES\n@ztex0.bbm ; the first\nt1 t2 t3 \\\nt4 t5\n$ECLIP x\n"
-		"$TEXTURES t7 t8\nztex9.bbm\n");
-	load_zq1_bitmap_replacements();
-	EXPECT_TRUE(same_colours(pixels_of(GameBitmaps[1]), first[1].pixels));
-	EXPECT_TRUE(same_colours(pixels_of(GameBitmaps[2]), first[2].pixels));
+	const std::vector<std::string> table = {"$SOUNDS a b", "$TEXTURES", "@ztex0.bbm ; the first", "t1 t2 t3 \\",
+		"t4 t5", "$ECLIP x", "$TEXTURES t7 t8", "ztex9.bbm"};
+	// The plain table, then its scrambled form.
+	for (const char *name : {"bitmaps.tbl", "bitmaps.bin"}) {
+		SCOPED_TRACE(name);
+		put(name, zvtools::text_file_from_lines(table, name[8] == 'b'));
+		piggy_new_pigfile("groupa.pig");
+		load_zq1_bitmap_replacements();
+		EXPECT_TRUE(same_colours(pixels_of(GameBitmaps[1]), first[1].pixels));
+		EXPECT_TRUE(same_colours(pixels_of(GameBitmaps[2]), first[2].pixels));
+		ASSERT_EQ(std::remove(dir.file(name).c_str()), 0);
+	}
 
-	ASSERT_EQ(std::remove(dir.file("bitmaps.tbl").c_str()), 0);
 	piggy_new_pigfile("groupa.pig");
 	load_zq1_bitmap_replacements();
 	EXPECT_FALSE(piggy_has_replacements());
