@@ -139,7 +139,7 @@ struct quantiser {
 					b.pixels[i] = zvc::TRANSPARENT_COLOUR;
 					continue;
 				}
-				const float d = (bayer[y & 3][x & 3] / 16.f - 0.47f) * 1.6f;
+				const float d = (bayer[y & 3][x & 3] / 16.f - 0.47f) * 1.1f;
 				const rgb c = img.c[i];
 				b.pixels[i] = closest(int(std::lround(c.r + d)), int(std::lround(c.g + d)), int(std::lround(c.b + d)));
 				sum = sum + c;
@@ -152,7 +152,7 @@ struct quantiser {
 };
 
 // Colours (6-bit).
-constexpr rgb steel{34, 36, 40}, dark_steel{18, 19, 22}, blue_steel{24, 30, 42}, rust{40, 20, 8},
+constexpr rgb steel{32, 34, 38}, dark_steel{18, 19, 22}, blue_steel{24, 30, 42}, rust{40, 20, 8},
 	brown_rock{36, 25, 15}, grey_rock{30, 29, 28}, red_rock{40, 17, 10}, yellow{63, 52, 10}, black{2, 2, 3},
 	white{63, 63, 63}, red{56, 6, 4}, green{8, 52, 12}, blue{10, 22, 60}, orange{63, 34, 4}, cyan{8, 54, 60};
 
@@ -161,7 +161,8 @@ constexpr rgb steel{34, 36, 40}, dark_steel{18, 19, 22}, blue_steel{24, 30, 42},
 rgb brushed(float u, float v, rgb base, unsigned seed)
 {
 	const float n = fbm(u, v, 4, 4, seed), streak = value_noise(u * 4, v * 64, 64, seed + 7);
-	return base * (0.82f + 0.25f * n + 0.08f * streak);
+	const float grime = fbm(u, v, 2, 3, seed + 50);
+	return base * (0.82f + 0.25f * n + 0.08f * streak) * (0.8f + 0.25f * grime);
 }
 
 // A groove along a line: a dark edge and a lit edge below or to the right of it.
