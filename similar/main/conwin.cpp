@@ -39,9 +39,11 @@ constexpr rgb COLOUR_PROMPT{28, 50, 63};
 constexpr rgb COLOUR_BORDER{20, 38, 60};
 constexpr rgb COLOUR_TRACK{16, 22, 34};
 
+// Searched in the game palette directly: the shared closest-colour cache replaces its entries through
+// the random generator, which drawing the console must not advance.
 std::uint8_t palette_colour(const rgb &c)
 {
-	return zvc::gr_find_closest_colour(c.r, c.g, c.b);
+	return zvc::gr_find_closest_colour_in(zvc::gr_game_palette, c.r, c.g, c.b);
 }
 
 rgb level_colour(int level)

@@ -8,6 +8,7 @@
 #include "common/main/cvar.h"
 #include "common/main/window.h"
 #include "common/misc/args.h"
+#include "common/misc/rand.h"
 #include "common/raster/colour.h"
 #include "common/raster/gr.h"
 #include "similar/2d/palette.h"
@@ -564,4 +565,21 @@ TEST_F(ConsoleWindow, DrawsOnlyOnTheScreenAfterTheModeShrinks)
 	EXPECT_GT(console_scroll_limit(), 0u);
 	ASSERT_EQ(gr_set_mode(screen_mode(640, 480)), 0);
 	window_set_visible(below, true);
+}
+
+TEST_F(ConsoleWindow, DrawingLeavesTheRandomGeneratorAlone)
+{
+	// With the closest-colour cache full, a new answer would take a random slot.
+	for (unsigned i = 0; i < GR_CLOSEST_CACHE_SIZE; ++i)
+		gr_closest_colour_cache_add(std::uint8_t(i), 0, 0, 0);
+	console_printf(CON_WARNING, "a warning");
+	console_printf(CON_HUD, "a message");
+	open_console();
+	game_srand(7);
+	const int expected = game_rand();
+	game_srand(7);
+	settle();
+	settle();
+	EXPECT_EQ(game_rand(), expected);
+	gr_closest_colour_cache_reset();
 }
