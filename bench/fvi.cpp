@@ -23,7 +23,7 @@ const zvc::fixed32 EDGE = zvc::i2f(20);
 
 int cell(int x, int y, int z)
 {
-	return (z * GRID + y) * GRID + x;
+	return zvtools::mine_grid_cell(GRID, x, y, z);
 }
 
 void load_grid()
@@ -31,24 +31,8 @@ void load_grid()
 	static bool loaded = false;
 	if (loaded)
 		return;
-	zvtools::mine_builder m;
-	for (int z = 0; z < GRID; ++z)
-		for (int y = 0; y < GRID; ++y)
-			for (int x = 0; x < GRID; ++x)
-				m.add_cube({EDGE * x, EDGE * y, EDGE * z}, EDGE);
-	for (int z = 0; z < GRID; ++z)
-		for (int y = 0; y < GRID; ++y)
-			for (int x = 0; x < GRID; ++x)
-			{
-				if (x + 1 < GRID)
-					m.join(cell(x, y, z), 2, cell(x + 1, y, z), 0);
-				if (y + 1 < GRID)
-					m.join(cell(x, y, z), 1, cell(x, y + 1, z), 3);
-				if (z + 1 < GRID)
-					m.join(cell(x, y, z), 4, cell(x, y, z + 1), 5);
-			}
 	NumTextures = 10;
-	const auto bytes = m.build(true, 8);
+	const auto bytes = zvtools::mine_grid(GRID, EDGE).build(true, 8);
 	load_mine_data_bytes(bytes, true, 8, false);
 	init_object_table();
 	loaded = true;

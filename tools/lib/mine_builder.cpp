@@ -269,4 +269,38 @@ mine_builder mine_corridor(int n, zvc::fixed32 size)
 	return m;
 }
 
+mine_builder mine_grid(int n, zvc::fixed32 size)
+{
+	mine_builder m;
+	for (int z = 0; z < n; ++z)
+		for (int y = 0; y < n; ++y)
+			for (int x = 0; x < n; ++x)
+				m.add_cube({size * x, size * y, size * z}, size);
+	for (int z = 0; z < n; ++z)
+		for (int y = 0; y < n; ++y)
+			for (int x = 0; x < n; ++x)
+			{
+				const int c = mine_grid_cell(n, x, y, z);
+				if (x + 1 < n)
+					m.join(c, 2, mine_grid_cell(n, x + 1, y, z), 0);
+				if (y + 1 < n)
+					m.join(c, 1, mine_grid_cell(n, x, y + 1, z), 3);
+				if (z + 1 < n)
+					m.join(c, 4, mine_grid_cell(n, x, y, z + 1), 5);
+			}
+	return m;
+}
+
+mine_builder mine_junction(zvc::fixed32 size)
+{
+	mine_builder m;
+	m.add_cube({0, 0, 0}, size);
+	m.add_cube({size, 0, 0}, size);
+	m.add_cube({-size, 0, 0}, size);
+	m.add_cube({0, size, 0}, size);
+	m.add_box({0, 0, size}, {size, size, 4 * size});
+	m.join_shared_sides();
+	return m;
+}
+
 }

@@ -87,5 +87,12 @@ public:
 mine_builder mine_single_cube(zvc::fixed32 size);
 // n cubes in a row along z, each joined to the next through sides 4 and 5.
 mine_builder mine_corridor(int n, zvc::fixed32 size);
+// n x n x n cubes filling a block from the origin, each joined to its neighbours along x, y and z;
+// the cube at grid cell (x, y, z) is segment mine_grid_cell(n, x, y, z).
+mine_builder mine_grid(int n, zvc::fixed32 size);
+constexpr int mine_grid_cell(int n, int x, int y, int z) { return (z * n + y) * n + x; }
+// A junction: a centre cube (segment 0), cubes beside it on +x, -x and +y (1, 2, 3) and a box three
+// cubes long beyond its +z side (4), joined where they meet.
+mine_builder mine_junction(zvc::fixed32 size);
 
 }

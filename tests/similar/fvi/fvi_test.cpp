@@ -367,15 +367,8 @@ TEST_F(Cast, RandomCastsThroughAJunctionKeepTheirResultsInRange)
 {
 	// A junction of cubes and a stretched box, some sides with walls, and objects about: seeded
 	// random rays and spheres from inside every segment, some ending outside the mine.
-	zvtools::mine_builder m;
-	m.add_cube({0, 0, 0}, S);
-	m.add_cube({S, 0, 0}, S);
-	m.add_cube({-S, 0, 0}, S);
-	m.add_cube({0, S, 0}, S);
-	m.add_box({0, 0, S}, {S, S, 4 * S});
-	m.join_shared_sides();
 	mine_tables_reset();
-	load(m);
+	load(zvtools::mine_junction(S));
 	init_object_table();
 	obj_unlink_from_segment(vmobjptridx(0));
 	put_wall(WALL_CLOAKED, 0);

@@ -62,16 +62,7 @@ std::vector<mine_builder> sample_mines()
 	std::vector<mine_builder> mines;
 	mines.push_back(zvtools::mine_single_cube(S));
 	mines.push_back(zvtools::mine_corridor(5, S));
-	{
-		mine_builder m;   // junction of a stretched box and cubes
-		m.add_cube({0, 0, 0}, S);
-		m.add_cube({S, 0, 0}, S);
-		m.add_cube({-S, 0, 0}, S);
-		m.add_cube({0, S, 0}, S);
-		m.add_box({0, 0, S}, {S, S, 4 * S});
-		m.join_shared_sides();
-		mines.push_back(m);
-	}
+	mines.push_back(zvtools::mine_junction(S));   // a stretched box and cubes
 	{
 		mine_builder m;   // a skewed box (a parallelepiped leaning along x) and a tiny cube
 		const vec3 d{i2f(8), 0, 0};
