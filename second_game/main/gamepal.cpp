@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace ZV_NS {
 
@@ -68,10 +69,9 @@ int gamepal_switch_palette(const char *name, int level, int keep_screen)
 		copy_name(Gamepal_level_palette, name ? name : "");
 		return 1;
 	}
-	// The name may be the level palette itself: work on a copy.
-	std::array<char, GAMEPAL_NAME_BYTES> chosen{};
-	copy_name(chosen, name ? name : Gamepal_level_palette.data());
-	const char *const pal = chosen.data();
+	// The name may be the level palette itself, which is overwritten below: work on a copy.
+	const std::string chosen = name ? name : Gamepal_level_palette.data();
+	const char *const pal = chosen.c_str();
 	const bool for_level = level != 0;
 	const bool new_level_palette = !same_name(Gamepal_level_palette, pal);
 	if (for_level) {
