@@ -868,7 +868,8 @@ void render_view_frame(zvc::gr_canvas &canvas, fixed32 eye_offset, view_render_r
 		start = viewer->segnum;
 	// The rear view: the game window's rear-view state, which the caller hands over in the record.
 	const bool rear = record.rear_view && viewer == Local_player_object;
-	const zvc::mat3 orient = rear ? zvc::mat3_mul(viewer->orient, zvc::mat3_from_angles({0, 0, 0x7FFF})) : viewer->orient;
+	// Turned half round about the viewer's own up vector (the turn applied in the viewer's frame).
+	const zvc::mat3 orient = rear ? zvc::mat3_mul(zvc::mat3_from_angles({0, 0, 0x7FFF}), viewer->orient) : viewer->orient;
 	zvc::view_set_camera(view_eye, orient, RENDER_ZOOM);
 	if (clear_view_colour < 0)
 		clear_view_colour = zvc::gr_find_closest_colour(0, 0, 0);

@@ -565,3 +565,41 @@ TEST_F(RenderWalk, view_points_rotate_once_per_generation_and_the_cache_clears_o
 	EXPECT_EQ(view_point_cache[v].generation, 0u);
 	EXPECT_EQ(view_point_cache[v].point.z, 0);
 }
+
+TEST_F(RenderWalk, rear_view_of_the_local_ship_looks_back_about_its_own_up)
+{
+	// A shaft of four cubes stacked along y; the ship in the second looks up it.
+	zvtools::mine_builder m;
+	for (int i = 0; i < 4; ++i)
+		m.add_cube({0, CELL * i, 0}, CELL);
+	for (int i = 0; i + 1 < 4; ++i)
+		m.join(i, 1, i + 1, 3);
+	ASSERT_TRUE(load_mine(m));
+	struct rear_case
+	{
+		const char *name;
+		int rear;
+		bool local;
+		std::set<unsigned> in, out;
+	};
+	const rear_case cases[] = {
+		{"ahead", 0, true, {1, 2, 3}, {0}},
+		{"rear view", 1, true, {0, 1}, {2, 3}},
+		{"rear flag on another ship's view", 1, false, {1, 2, 3}, {0}},
+	};
+	for (const rear_case &c : cases)
+	{
+		clear_objects();
+		object &viewer = place_viewer(cells(0.5, 1.5, 0.5), {0, zvc::F1_0, 0});
+		if (!c.local)
+			Local_player_object = nullptr;
+		view_render_record rec;
+		view_render_record_init(rec, &viewer, c.rear);
+		render_view_frame(*canvas, 0, rec);
+		const std::set<unsigned> got = listed();
+		for (unsigned s : c.in)
+			EXPECT_TRUE(got.count(s)) << c.name << ": segment " << s << " missing";
+		for (unsigned s : c.out)
+			EXPECT_FALSE(got.count(s)) << c.name << ": segment " << s << " listed";
+	}
+}
