@@ -2,6 +2,7 @@
 #include "common/misc/error.h"
 #include "common/misc/physfsx.h"
 #include "similar/arch/sdl/physfsrwops.h"
+#include "tests/support/physfs_dir.h"
 #include "tests/support/test_support.h"
 #include "tools/lib/hog_writer.h"
 #include "tools/lib/zip_writer.h"
@@ -20,17 +21,9 @@ using namespace zvc;
 
 namespace {
 
-class file_layer : public ::testing::Test
+class file_layer : public zvtest::physfs_dir
 {
 protected:
-	zvtest::temp_dir dir;
-	void SetUp() override
-	{
-		ASSERT_TRUE(PHYSFS_init(nullptr));
-		ASSERT_TRUE(PHYSFS_setWriteDir(dir.path().c_str()));
-		ASSERT_TRUE(PHYSFS_mount(dir.path().c_str(), nullptr, 1));
-	}
-	void TearDown() override { PHYSFSX_deinit(); }
 	void put(const std::string &name, const std::string &text)
 	{
 		const auto p = std::filesystem::path(dir.path()) / name;

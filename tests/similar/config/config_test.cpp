@@ -2,11 +2,11 @@
 // rule of every key that refuses or repairs a value.
 #include "similar/main/config.h"
 #include "similar/2d/palette.h"
+#include "tests/support/physfs_dir.h"
 #include "tests/support/test_support.h"
 #include "tools/lib/hog_writer.h"
 
 #include <gtest/gtest.h>
-#include <physfs.h>
 
 #include <cstring>
 #include <filesystem>
@@ -18,18 +18,14 @@ using namespace ZV_NS;
 
 namespace {
 
-class config_file : public ::testing::Test
+class config_file : public zvtest::physfs_dir
 {
 protected:
-	zvtest::temp_dir dir;
 	void SetUp() override
 	{
-		ASSERT_TRUE(PHYSFS_init(nullptr));
-		ASSERT_TRUE(PHYSFS_setWriteDir(dir.path().c_str()));
-		ASSERT_TRUE(PHYSFS_mount(dir.path().c_str(), nullptr, 1));
+		physfs_dir::SetUp();
 		gr_palette_set_gamma(0);
 	}
-	void TearDown() override { zvc::PHYSFSX_deinit(); }
 	void put(const std::string &text)
 	{
 		ASSERT_TRUE(zvtools::write_file(dir.file("zorvane.cfg"), zvtools::bytes(text.begin(), text.end())));

@@ -4,12 +4,12 @@
 
 #include "common/misc/args.h"
 #include "common/raster/font.h"
+#include "tests/support/physfs_dir.h"
 #include "tests/support/test_support.h"
 #include "tools/lib/font_writer.h"
 #include "tools/lib/hog_writer.h"
 
 #include <gtest/gtest.h>
-#include <physfs.h>
 
 #include <string>
 
@@ -56,16 +56,12 @@ inline zvtools::font_design test_font(std::uint16_t flags)
 inline bool ink(unsigned c, int x, int y) { return (x + 2 * y + int(c)) % 3 == 0; }
 
 // PhysFS over a fresh directory (search path and write directory), verbose console.
-struct files : ::testing::Test {
-	zvtest::temp_dir dir;
+struct files : zvtest::physfs_dir {
 	void SetUp() override
 	{
-		ASSERT_TRUE(PHYSFS_init(nullptr));
-		ASSERT_TRUE(PHYSFS_setWriteDir(dir.path().c_str()));
-		ASSERT_TRUE(PHYSFS_mount(dir.path().c_str(), nullptr, 1));
+		physfs_dir::SetUp();
 		zvc::Game_args.dbg_verbosity = 2;
 	}
-	void TearDown() override { PHYSFS_deinit(); }
 	void put(const std::string &name, const zvtools::bytes &data) const
 	{
 		ASSERT_TRUE(zvtools::write_file(dir.file(name), data));

@@ -7,6 +7,7 @@
 #include "tests/similar/font/font_fixtures.h"
 
 #include <gtest/gtest.h>
+#include <physfs.h>
 
 #include <cstring>
 #include <random>

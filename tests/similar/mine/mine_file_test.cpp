@@ -4,31 +4,29 @@
 #include "common/misc/physfsx.h"
 #include "similar/main/bm.h"
 #include "similar/main/segment.h"
+#include "tests/support/physfs_dir.h"
 #include "tests/support/test_support.h"
 #include "tools/lib/mine_builder.h"
 
 #include <gtest/gtest.h>
-#include <physfs.h>
 
 #include <cstdio>
 
 namespace ZV_NS {
 namespace {
 
-class MineFile : public ::testing::Test
+class MineFile : public zvtest::physfs_dir
 {
 protected:
 	void SetUp() override
 	{
-		ASSERT_TRUE(PHYSFS_init(nullptr));
-		ASSERT_TRUE(PHYSFS_setWriteDir(dir.path().c_str()));
-		ASSERT_TRUE(PHYSFS_mount(dir.path().c_str(), nullptr, 1));
+		physfs_dir::SetUp();
 		mine_tables_reset();
 		NumTextures = 100;
 	}
 	void TearDown() override
 	{
-		PHYSFS_deinit();
+		physfs_dir::TearDown();
 		mine_tables_reset();
 		NumTextures = 0;
 	}
@@ -40,7 +38,6 @@ protected:
 		b.insert(b.end(), {'G', 'A', 'M', 'E'});
 		ASSERT_TRUE(zvtools::write_file(dir.file(name), b));
 	}
-	zvtest::temp_dir dir;
 };
 
 TEST_F(MineFile, ReadsTheSectionAtTheFilePositionAndLeavesTheFileAfterIt)

@@ -1,6 +1,7 @@
 // PCX pictures: header checks, the encoder's runs, the file round trip, padded rows from other writers,
 // and damaged files refused without harm.
 #include "similar/2d/pcx.h"
+#include "tests/support/physfs_dir.h"
 #include "tests/support/test_support.h"
 #include "tools/lib/palette_writer.h"
 #include "tools/lib/pcx_writer.h"
@@ -16,15 +17,7 @@ using namespace ZV_NS;
 
 namespace {
 
-struct pcx_files : ::testing::Test {
-	zvtest::temp_dir dir;
-	void SetUp() override
-	{
-		ASSERT_TRUE(PHYSFS_init(nullptr));
-		ASSERT_TRUE(PHYSFS_setWriteDir(dir.path().c_str()));
-		ASSERT_TRUE(PHYSFS_mount(dir.path().c_str(), nullptr, 1));
-	}
-	void TearDown() override { PHYSFS_deinit(); }
+struct pcx_files : zvtest::physfs_dir {
 };
 
 gr_palette test_palette()
