@@ -193,6 +193,16 @@ TEST_F(interp, sort_planes_draw_the_far_side_first)
 	}
 }
 
+TEST_F(interp, rods_show_their_bitmap_in_full_light)
+{
+	model_stream s;
+	s.rod(2, V(0, -3, 10), F1_0, V(0, 3, 10), F1_0);
+	draw(s.build());
+	ASSERT_EQ(Drawn.size(), 1u);
+	EXPECT_EQ(tex_index(Drawn[0].bitmap), 2);
+	EXPECT_EQ(Drawn[0].light, F1_0);
+}
+
 TEST_F(interp, sub_objects_are_drawn_at_their_offset_turned_by_their_angles)
 {
 	// The sub-object defines one point (1, 0, 0); called with offset (0, 0, 10) and a quarter turn of heading.
