@@ -27,10 +27,10 @@ using zvc::byte_writer;
 
 constexpr std::uint8_t RESERVED_FILL = 0xCC;
 
-// Reads a record that the level format gives as a run of single numbers: a short read ends the
-// program naming the reader, as the typed number readers do.
-template <std::size_t N>
-std::array<std::uint8_t, N> read_numbers(PHYSFS_File *fp, const char *reader,
+// Reads a record that the level format gives as a run of single numbers and decodes it: a short
+// read ends the program naming the reader, as the typed number readers do.
+template <std::size_t N, typename T, typename Fn>
+void read_numbers(PHYSFS_File *fp, const char *reader, T &out, Fn decode,
 	const std::source_location &where = std::source_location::current())
 {
 	std::array<std::uint8_t, N> b{};
@@ -41,7 +41,8 @@ std::array<std::uint8_t, N> read_numbers(PHYSFS_File *fp, const char *reader,
 			zvc::PHYSFSX_seek(fp, static_cast<std::uint64_t>(start));
 		zvc::PHYSFSX_report_read_failure(where.file_name(), where.line(), reader, fp);
 	}
-	return b;
+	byte_reader r{b};
+	decode(r, out);
 }
 
 template <std::size_t N, typename T, typename Fn>
@@ -77,23 +78,15 @@ void wall_defaults(wall &w)
 
 void mine_tables_reset()
 {
-	Segments.count = 0;
-	Segments.items.fill({});
-	Vertices.count = 0;
-	Vertices.items.fill({});
-	Walls.count = 0;
-	Walls.items.fill({});
-	Triggers.count = 0;
-	Triggers.items.fill({});
-	ActiveDoors.count = 0;
-	ActiveDoors.items.fill({});
+	Segments.reset();
+	Vertices.reset();
+	Walls.reset();
+	Triggers.reset();
+	ActiveDoors.reset();
 #if ZV_GAME >= 2
-	CloakingWalls.count = 0;
-	CloakingWalls.items.fill({});
-	Dl_indices.count = 0;
-	Dl_indices.items.fill({});
-	Delta_lights.count = 0;
-	Delta_lights.items.fill({});
+	CloakingWalls.reset();
+	Dl_indices.reset();
+	Delta_lights.reset();
 #endif
 }
 
@@ -371,23 +364,17 @@ bool v29_trigger_read(byte_reader &r, trigger &t)
 
 void trigger_read(PHYSFS_File *fp, trigger &t)
 {
-	const auto b = read_numbers<TRIGGER_BYTES>(fp, "trigger_read");
-	byte_reader r{b};
-	trigger_read(r, t);
+	read_numbers<TRIGGER_BYTES>(fp, "trigger_read", t, [](byte_reader &r, trigger &out) { trigger_read(r, out); });
 }
 
 void v30_trigger_read(PHYSFS_File *fp, trigger &t)
 {
-	const auto b = read_numbers<TRIGGER_BYTES>(fp, "v30_trigger_read");
-	byte_reader r{b};
-	v30_trigger_read(r, t);
+	read_numbers<TRIGGER_BYTES>(fp, "v30_trigger_read", t, [](byte_reader &r, trigger &out) { v30_trigger_read(r, out); });
 }
 
 void v29_trigger_read(PHYSFS_File *fp, trigger &t)
 {
-	const auto b = read_numbers<TRIGGER_V29_BYTES>(fp, "v29_trigger_read");
-	byte_reader r{b};
-	v29_trigger_read(r, t);
+	read_numbers<TRIGGER_V29_BYTES>(fp, "v29_trigger_read", t, [](byte_reader &r, trigger &out) { v29_trigger_read(r, out); });
 }
 
 void trigger_write(byte_writer &out, const trigger &t, int version)
@@ -511,9 +498,7 @@ void delta_light_write(byte_writer &out, const delta_light &d)
 
 void delta_light_read(PHYSFS_File *fp, delta_light &d)
 {
-	const auto b = read_numbers<DELTA_LIGHT_BYTES>(fp, "delta_light_read");
-	byte_reader r{b};
-	delta_light_read(r, d);
+	read_numbers<DELTA_LIGHT_BYTES>(fp, "delta_light_read", d, [](byte_reader &r, delta_light &out) { delta_light_read(r, out); });
 }
 
 void delta_light_write(PHYSFS_File *fp, const delta_light &d)
@@ -540,9 +525,7 @@ void dl_index_write(byte_writer &out, const dl_index &d)
 
 void dl_index_read(PHYSFS_File *fp, dl_index &d)
 {
-	const auto b = read_numbers<DL_INDEX_BYTES>(fp, "dl_index_read");
-	byte_reader r{b};
-	dl_index_read(r, d);
+	read_numbers<DL_INDEX_BYTES>(fp, "dl_index_read", d, [](byte_reader &r, dl_index &out) { dl_index_read(r, out); });
 }
 
 void dl_index_write(PHYSFS_File *fp, const dl_index &d)

@@ -34,6 +34,12 @@ struct mine_table
 	std::array<T, N> items{};
 	T &operator[](std::size_t i) { return items[i]; }
 	const T &operator[](std::size_t i) const { return items[i]; }
+	// Empties the table and clears every entry.
+	void reset()
+	{
+		count = 0;
+		items.fill({});
+	}
 };
 
 // Wall types, flags and states (what they do belongs to the wall code).
