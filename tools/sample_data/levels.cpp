@@ -183,6 +183,26 @@ public:
 		t.old_flags = old_flags;
 		return t;
 	}
+	// The two sides the reactor's destruction opens: the exit door and the tunnel's mouth.
+	void reactor_opens(int door_seg, int door_side, int tunnel_seg, int tunnel_side)
+	{
+		auto &rt = d_.reactor_triggers;
+		rt.num_links = 2;
+		rt.seg[0] = std::int16_t(door_seg);
+		rt.side[0] = std::int16_t(door_side);
+		rt.seg[1] = std::int16_t(tunnel_seg);
+		rt.side[1] = std::int16_t(tunnel_side);
+	}
+	// A fly-through wall whose trigger switches the robot maker in maker_seg on.
+	void robot_maker_switch(int seg, int side, int maker_seg)
+	{
+		auto matcen = make_trigger(TT_MATCEN, OLD_MATCEN);
+		matcen.num_links = 1;
+		matcen.seg[0] = std::int16_t(maker_seg);
+		trigger_wall(seg, side, matcen);
+	}
+	// The illusory wall whose trigger ends the level.
+	void exit_wall(int seg, int side) { trigger_wall(seg, side, make_trigger(TT_EXIT, OLD_EXIT), WALL_ILLUSION); }
 
 	// Objects.
 	zvtools::level_object &add(int seg, std::uint8_t type, std::uint8_t id)
@@ -521,19 +541,10 @@ zvtools::bytes build_level01(const zvtools::ham_file &ham)
 	(void)exit_door;
 
 	// The reactor opens the exit door; the landing switches the robot maker on; the tunnel leads out.
-	auto &rt = L.description().reactor_triggers;
-	rt.num_links = 2;
-	rt.seg[0] = std::int16_t(at_E(2, 0, 0));
-	rt.side[0] = RIGHT;
-	rt.seg[1] = std::int16_t(t1);
-	rt.side[1] = LEFT;
+	L.reactor_opens(at_E(2, 0, 0), RIGHT, t1, LEFT);
 	L.robot_maker(D[3], 0x7);
-	auto matcen = L.make_trigger(TT_MATCEN, OLD_MATCEN);
-	matcen.num_links = 1;
-	matcen.seg[0] = std::int16_t(D[3]);
-	L.trigger_wall(landing, RIGHT, matcen);
-	auto exit = L.make_trigger(TT_EXIT, OLD_EXIT);
-	L.trigger_wall(t4, RIGHT, exit, WALL_ILLUSION);
+	L.robot_maker_switch(landing, RIGHT, D[3]);
+	L.exit_wall(t4, RIGHT);
 	L.special(B[3], SPECIAL_FUELCEN);
 
 	// Eight player starts on the hall's floor, the local ship first.
@@ -621,19 +632,10 @@ zvtools::bytes build_level02(const zvtools::ham_file &ham)
 	(void)exit_door;
 	L.blastable(at_A(0, 2), LEFT);
 
-	auto &rt = L.description().reactor_triggers;
-	rt.num_links = 2;
-	rt.seg[0] = std::int16_t(at_E(2, 0, 0));
-	rt.side[0] = RIGHT;
-	rt.seg[1] = std::int16_t(t1);
-	rt.side[1] = LEFT;
+	L.reactor_opens(at_E(2, 0, 0), RIGHT, t1, LEFT);
 	L.robot_maker(D[3], 0x5);
-	auto matcen = L.make_trigger(TT_MATCEN, OLD_MATCEN);
-	matcen.num_links = 1;
-	matcen.seg[0] = std::int16_t(D[3]);
-	L.trigger_wall(step, RIGHT, matcen);
-	auto exit = L.make_trigger(TT_EXIT, OLD_EXIT);
-	L.trigger_wall(t4, RIGHT, exit, WALL_ILLUSION);
+	L.robot_maker_switch(step, RIGHT, D[3]);
+	L.exit_wall(t4, RIGHT);
 	L.special(B[2], SPECIAL_FUELCEN);
 
 	std::uint8_t number = 0;
@@ -684,14 +686,8 @@ zvtools::bytes build_first_game_level(const zvtools::ham_file &ham)
 	L.lamp_panel(E[3], TOP, "light03");
 	L.door(c1, BACK, 0, WALL_DOOR_AUTO, 0);
 	L.door(E[1], RIGHT, 0, WALL_DOOR_LOCKED, 0);
-	auto &rt = L.description().reactor_triggers;
-	rt.num_links = 2;
-	rt.seg[0] = std::int16_t(E[1]);
-	rt.side[0] = RIGHT;
-	rt.seg[1] = std::int16_t(t1);
-	rt.side[1] = LEFT;
-	auto exit = L.make_trigger(3, OLD_EXIT);
-	L.trigger_wall(t2, RIGHT, exit, WALL_ILLUSION);
+	L.reactor_opens(E[1], RIGHT, t1, LEFT);
+	L.exit_wall(t2, RIGHT);
 	(void)OLD_OPEN_DOOR;
 	(void)TT_OPEN_DOOR;
 	for (std::uint8_t n = 0; n < 8; ++n)
