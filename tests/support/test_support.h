@@ -1,8 +1,12 @@
-// Shared test fixtures: temporary directories, where rendered pictures go, and PNG output.
+// Shared test fixtures: temporary directories, where rendered pictures go, PNG output, and damaged
+// copies of a file for the readers of outside data.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace zvtest {
 
@@ -27,5 +31,20 @@ std::string picture_dir();
 // Writes an 8-bit picture as PNG; palette is 256 RGB triples of 6-bit components (0..63).
 bool write_png(const std::string &path, unsigned width, unsigned height, const std::uint8_t *pixels,
 	unsigned row_size, const std::uint8_t *palette_6bit);
+
+// Hands fn every truncated prefix of good, then `copies` copies of it with 1 to 4 bytes overwritten,
+// the count, places and values drawn from rng.
+template <typename Fn>
+void for_each_damaged_copy(const std::vector<std::uint8_t> &good, std::mt19937 &rng, unsigned copies, Fn fn)
+{
+	for (std::size_t n = 0; n < good.size(); ++n)
+		fn(std::vector<std::uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(n)));
+	for (unsigned i = 0; i < copies; ++i) {
+		std::vector<std::uint8_t> f = good;
+		for (unsigned k = 1 + rng() % 4; k; --k)
+			f[rng() % f.size()] = std::uint8_t(rng());
+		fn(f);
+	}
+}
 
 }

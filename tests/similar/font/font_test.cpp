@@ -5,6 +5,7 @@
 #include "common/raster/draw2d.h"
 #include "similar/2d/font.h"
 #include "tests/similar/font/font_fixtures.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 #include <physfs.h>
@@ -396,15 +397,7 @@ TEST(font, damaged_files_are_refused_or_read_safely)
 		gr_canvas_set_font(*g.cv, nullptr);
 	};
 	std::mt19937 rng(77);
-	for (const auto &good : originals) {
-		for (std::size_t n = 0; n < good.size(); ++n)
-			exercise(zvtools::bytes(good.begin(), good.begin() + std::ptrdiff_t(n)));
-		for (unsigned i = 0; i < 300; ++i) {
-			zvtools::bytes f = good;
-			for (unsigned k = 1 + rng() % 4; k; --k)
-				f[rng() % f.size()] = std::uint8_t(rng());
-			exercise(f);
-		}
-	}
+	for (const auto &good : originals)
+		zvtest::for_each_damaged_copy(good, rng, 300, exercise);
 	EXPECT_TRUE(g.guard_intact());
 }

@@ -254,14 +254,6 @@ TEST(iff, damaged_files_are_refused_or_read_safely)
 		for (unsigned i = 0; r == IFF_NO_ERROR && i < count; ++i)
 			(void)pixels_of(*frames[i]);
 	};
-	for (const auto &good : originals) {
-		for (std::size_t n = 0; n < good.size(); ++n)
-			exercise(zvtools::bytes(good.begin(), good.begin() + std::ptrdiff_t(n)));
-		for (unsigned i = 0; i < 300; ++i) {
-			zvtools::bytes f = good;
-			for (unsigned k = 1 + rng() % 4; k; --k)
-				f[rng() % f.size()] = std::uint8_t(rng());
-			exercise(f);
-		}
-	}
+	for (const auto &good : originals)
+		zvtest::for_each_damaged_copy(good, rng, 300, exercise);
 }
