@@ -3,6 +3,8 @@
 // and leaves the position where the failed read began, so the caller can report that position.
 #pragma once
 
+#include "common/mathlib/vecmat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -116,5 +118,22 @@ private:
 	std::size_t pos_ = 0;
 	bool short_ = false;
 };
+
+// A vector as records hold it: x, y and z, each a 16.16 number.
+inline vec3 read_vec3(byte_reader &r)
+{
+	vec3 v;
+	v.x = r.s32();
+	v.y = r.s32();
+	v.z = r.s32();
+	return v;
+}
+
+inline void write_vec3(byte_writer &w, const vec3 &v)
+{
+	w.s32(v.x);
+	w.s32(v.y);
+	w.s32(v.z);
+}
 
 }

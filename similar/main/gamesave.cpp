@@ -104,15 +104,6 @@ private:
 #define ZV_LEVEL_CHECK(cur, reader) (cur).check((reader), __LINE__)
 #define ZV_LEVEL_CHECK_RECORD(cur, reader) (cur).check((reader), __LINE__, true)
 
-vec3 read_vec(zvc::byte_reader &r)
-{
-	vec3 v;
-	v.x = r.s32();
-	v.y = r.s32();
-	v.z = r.s32();
-	return v;
-}
-
 // A text line of at most size - 1 bytes, as the file layer's line reader gives it: the end (LF, CR or
 // CR LF) is dropped and the cursor left after it; a line longer than the buffer comes in pieces.
 void read_line(level_cursor &cur, char *buffer, std::size_t size)
@@ -190,9 +181,9 @@ void read_level_header(level_cursor &cur, std::int32_t &mine_offset, std::int32_
 	if (version >= 6)
 	{
 		Secret_return_segment = static_cast<std::int16_t>(r.s32());
-		Secret_return_orient.right = read_vec(r);
-		Secret_return_orient.forward = read_vec(r);
-		Secret_return_orient.up = read_vec(r);
+		Secret_return_orient.right = zvc::read_vec3(r);
+		Secret_return_orient.forward = zvc::read_vec3(r);
+		Secret_return_orient.up = zvc::read_vec3(r);
 		ZV_LEVEL_CHECK(cur, "load_level");
 	}
 	else
@@ -288,19 +279,19 @@ void read_object_blocks(level_cursor &cur, object &obj, int game_version)
 	case MT_PHYSICS:
 	{
 		physics_state &p = obj.mtype.phys_info;
-		p.velocity = read_vec(r);
-		p.thrust = read_vec(r);
+		p.velocity = zvc::read_vec3(r);
+		p.thrust = zvc::read_vec3(r);
 		p.mass = r.s32();
 		p.drag = r.s32();
 		r.s32();
-		p.rotvel = read_vec(r);
-		p.rotthrust = read_vec(r);
+		p.rotvel = zvc::read_vec3(r);
+		p.rotthrust = zvc::read_vec3(r);
 		p.turnroll = static_cast<zvc::angle16>(r.s16());
 		p.flags = r.u16();
 		break;
 	}
 	case MT_SPINNING:
-		obj.mtype.spin_rate = read_vec(r);
+		obj.mtype.spin_rate = zvc::read_vec3(r);
 		break;
 	default:
 		break;
@@ -402,13 +393,13 @@ void read_object(level_cursor &cur, object &obj, int game_version, int &file_seg
 	obj.segnum = OBJECT_SEGMENT_NONE;
 	obj.next = obj.prev = OBJECT_NONE;
 	obj.attached_obj = OBJECT_NONE;
-	obj.pos = read_vec(r);
-	obj.orient.right = read_vec(r);
-	obj.orient.up = read_vec(r);
-	obj.orient.forward = read_vec(r);
+	obj.pos = zvc::read_vec3(r);
+	obj.orient.right = zvc::read_vec3(r);
+	obj.orient.up = zvc::read_vec3(r);
+	obj.orient.forward = zvc::read_vec3(r);
 	obj.size = r.s32();
 	obj.shields = r.s32();
-	obj.last_pos = read_vec(r);
+	obj.last_pos = zvc::read_vec3(r);
 	obj.contains_type = r.u8();
 	obj.contains_id = r.u8();
 	obj.contains_count = r.u8();

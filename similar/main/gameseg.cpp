@@ -1008,36 +1008,16 @@ bool short_position_read(zvc::byte_reader &r, short_position &sp)
 	return !r.short_read();
 }
 
-namespace {
-
-void write_vec(zvc::byte_writer &out, const vec3 &v)
-{
-	out.s32(v.x);
-	out.s32(v.y);
-	out.s32(v.z);
-}
-
-vec3 read_vec(zvc::byte_reader &r)
-{
-	vec3 v;
-	v.x = r.s32();
-	v.y = r.s32();
-	v.z = r.s32();
-	return v;
-}
-
-}
-
 void quaternion_position_write(zvc::byte_writer &out, const quaternion_position &qp)
 {
 	out.s16(qp.orient.w);
 	out.s16(qp.orient.x);
 	out.s16(qp.orient.y);
 	out.s16(qp.orient.z);
-	write_vec(out, qp.pos);
+	zvc::write_vec3(out, qp.pos);
 	out.s16(qp.segment);
-	write_vec(out, qp.vel);
-	write_vec(out, qp.rotvel);
+	zvc::write_vec3(out, qp.vel);
+	zvc::write_vec3(out, qp.rotvel);
 }
 
 bool quaternion_position_read(zvc::byte_reader &r, quaternion_position &qp)
@@ -1046,10 +1026,10 @@ bool quaternion_position_read(zvc::byte_reader &r, quaternion_position &qp)
 	qp.orient.x = r.s16();
 	qp.orient.y = r.s16();
 	qp.orient.z = r.s16();
-	qp.pos = read_vec(r);
+	qp.pos = zvc::read_vec3(r);
 	qp.segment = r.s16();
-	qp.vel = read_vec(r);
-	qp.rotvel = read_vec(r);
+	qp.vel = zvc::read_vec3(r);
+	qp.rotvel = zvc::read_vec3(r);
 	return !r.short_read();
 }
 

@@ -9,13 +9,6 @@ namespace {
 constexpr std::uint32_t LEVEL_SIGNATURE = 0x504C564C;   // "LVLP"
 constexpr std::uint16_t GAME_DATA_SIGNATURE = 0x6705;
 
-void put_vec(zvc::byte_writer &w, const zvc::vec3 &v)
-{
-	w.s32(v.x);
-	w.s32(v.y);
-	w.s32(v.z);
-}
-
 void put_s32_at(bytes &b, std::size_t at, std::int32_t v)
 {
 	for (int i = 0; i < 4; ++i)
@@ -32,30 +25,30 @@ void put_object(zvc::byte_writer &w, const level_object &o, int game_version)
 	w.u8(o.render_type);
 	w.u8(o.flags);
 	w.s16(o.segnum);
-	put_vec(w, o.pos);
-	put_vec(w, o.orient.right);
-	put_vec(w, o.orient.up);
-	put_vec(w, o.orient.forward);
+	zvc::write_vec3(w, o.pos);
+	zvc::write_vec3(w, o.orient.right);
+	zvc::write_vec3(w, o.orient.up);
+	zvc::write_vec3(w, o.orient.forward);
 	w.s32(o.size);
 	w.s32(o.shields);
-	put_vec(w, o.last_pos);
+	zvc::write_vec3(w, o.last_pos);
 	w.u8(o.contains_type);
 	w.u8(o.contains_id);
 	w.u8(o.contains_count);
 	if (o.movement_type == k::MT_PHYSICS)
 	{
-		put_vec(w, o.velocity);
-		put_vec(w, o.thrust);
+		zvc::write_vec3(w, o.velocity);
+		zvc::write_vec3(w, o.thrust);
 		w.s32(o.mass);
 		w.s32(o.drag);
 		w.s32(0);
-		put_vec(w, o.rotvel);
-		put_vec(w, o.rotthrust);
+		zvc::write_vec3(w, o.rotvel);
+		zvc::write_vec3(w, o.rotthrust);
 		w.s16(o.turnroll);
 		w.u16(o.phys_flags);
 	}
 	else if (o.movement_type == k::MT_SPINNING)
-		put_vec(w, o.spin_rate);
+		zvc::write_vec3(w, o.spin_rate);
 	switch (o.control_type)
 	{
 	case k::CT_AI:
@@ -232,9 +225,9 @@ void put_header(zvc::byte_writer &w, const level_description &d)
 	if (d.version >= 6)
 	{
 		w.s32(d.secret_return_segment);
-		put_vec(w, d.secret_return_orient.right);
-		put_vec(w, d.secret_return_orient.forward);
-		put_vec(w, d.secret_return_orient.up);
+		zvc::write_vec3(w, d.secret_return_orient.right);
+		zvc::write_vec3(w, d.secret_return_orient.forward);
+		zvc::write_vec3(w, d.secret_return_orient.up);
 	}
 }
 
