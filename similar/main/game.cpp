@@ -1,6 +1,8 @@
 #include "similar/main/game.h"
 
 #include "similar/main/bm.h"
+#include "similar/main/object.h"
+#include "similar/main/render.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,7 +22,9 @@ int set_screen_mode(int mode)
 
 void game_init_object_system()
 {
-	// TODO(unbuilt): sets up the object table for a game
+	init_object_table();
+	clear_view_mode = CLEAR_VIEW_TERMINAL_WINDOWS;
+	// TODO(unbuilt): the animated wall effects reset their timers (effects_reset_timers)
 }
 
 void game_free_at_exit()

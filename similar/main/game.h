@@ -25,7 +25,8 @@ extern zvc::window *current_game_window;
 
 // Switches the screen into the menu mode (0) or the game mode (1); 1.
 int set_screen_mode(int mode);
-// Sets up the object table and the view for a game; frees what the game holds at exit.
+// Empties the object table (only the local player's ship in slot 0, linked into segment 0) and puts the
+// renderer's clear-view mode back to its default; frees what the game holds at exit.
 void game_init_object_system();
 void game_free_at_exit();
 // Saves the screen canvas as a numbered PCX picture in "screenshots/".
