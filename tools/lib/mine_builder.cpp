@@ -6,15 +6,6 @@ namespace zvtools {
 
 namespace {
 
-constexpr std::array<std::array<int, 4>, 6> Side_corners = {{
-	{{7, 6, 2, 3}},
-	{{0, 4, 7, 3}},
-	{{0, 1, 5, 4}},
-	{{2, 6, 5, 1}},
-	{{4, 5, 6, 7}},
-	{{3, 2, 1, 0}},
-}};
-
 class out_bytes
 {
 public:
@@ -38,7 +29,7 @@ std::array<int, 4> sorted_side_verts(const mine_segment &s, int side)
 {
 	std::array<int, 4> v;
 	for (int k = 0; k < 4; ++k)
-		v[static_cast<std::size_t>(k)] = s.verts[static_cast<std::size_t>(Side_corners[static_cast<std::size_t>(side)][static_cast<std::size_t>(k)])];
+		v[static_cast<std::size_t>(k)] = s.verts[static_cast<std::size_t>(Mine_side_corners[static_cast<std::size_t>(side)][static_cast<std::size_t>(k)])];
 	std::sort(v.begin(), v.end());
 	return v;
 }

@@ -18,6 +18,16 @@
 
 namespace zvtools {
 
+// The corners of each side, in the order above, as the engine walks them.
+constexpr std::array<std::array<int, 4>, 6> Mine_side_corners = {{
+	{{7, 6, 2, 3}},
+	{{0, 4, 7, 3}},
+	{{0, 1, 5, 4}},
+	{{2, 6, 5, 1}},
+	{{4, 5, 6, 7}},
+	{{3, 2, 1, 0}},
+}};
+
 // The words of one corner as the file holds them: u and v (16.16 >> 5), light (16.16 >> 1).
 struct mine_corner
 {

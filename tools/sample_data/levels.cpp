@@ -33,8 +33,6 @@ constexpr double AMBIENT_LIGHT = 0.22;
 
 vec3 point(int x, int y, int z) { return {x * U, y * U, z * U}; }
 
-// Which corners of a segment make up each side (the engine's order).
-constexpr int Side_corners[6][4] = {{7, 6, 2, 3}, {0, 4, 7, 3}, {0, 1, 5, 4}, {2, 6, 5, 1}, {4, 5, 6, 7}, {3, 2, 1, 0}};
 enum side_name : int { LEFT = 0, TOP = 1, RIGHT = 2, BOTTOM = 3, BACK = 4, FRONT = 5 };   // x0, y1, x1, y0, z1, z0
 
 // Wall kinds, flags and key bits as level files store them.
@@ -355,7 +353,7 @@ private:
 	vec3 corner(int seg, int side, int c) const
 	{
 		const auto &s = m_.segments[std::size_t(seg)];
-		return m_.vertices[std::size_t(s.verts[std::size_t(Side_corners[side][c])])];
+		return m_.vertices[std::size_t(s.verts[std::size_t(zvtools::Mine_side_corners[std::size_t(side)][std::size_t(c)])])];
 	}
 	vec3 side_centre(int seg, int side) const
 	{
