@@ -4,6 +4,7 @@
 #include "common/misc/rand.h"
 #include "similar/main/bm.h"
 #include "similar/main/game.h"
+#include "similar/main/lighting.h"
 #include "similar/main/wall.h"
 
 #include <algorithm>
@@ -788,7 +789,8 @@ void change_segment_light(int segnum, unsigned sidenum, int sign)
 		return;
 	visited_segment_bitarray visited;
 	apply_light_to_segment(visited, segnum, segment_center_point(seg), intensity, 0);
-	// TODO(unbuilt): clears the remembered viewer of the object-light smoothing.
+	// Objects lit from the old light would otherwise fade slowly towards the new one.
+	lighting_forget_viewer();
 }
 
 void ambient_mark(visited_segment_multibit_array &marked, int segnum, unsigned depth, std::uint8_t bit)
@@ -963,7 +965,6 @@ bool unpack_short_position(object_placement &o, const short_position &sp)
 	o.pos = zvc::vec3_add(origin, {static_cast<fixed32>(sp.pos[0]) * 1024, static_cast<fixed32>(sp.pos[1]) * 1024,
 		static_cast<fixed32>(sp.pos[2]) * 1024});
 	o.vel = {static_cast<fixed32>(sp.vel[0]) * 4096, static_cast<fixed32>(sp.vel[1]) * 4096, static_cast<fixed32>(sp.vel[2]) * 4096};
-	// TODO(unbuilt): the object table moves the object into the segment (obj_move_to_segment).
 	return true;
 }
 
@@ -981,7 +982,63 @@ bool unpack_quaternion_position(object_placement &o, const quaternion_position &
 	o.segnum = qp.segment;
 	o.vel = qp.vel;
 	o.rotvel = qp.rotvel;
-	// TODO(unbuilt): the object table moves the object into the segment (obj_move_to_segment).
+	return true;
+}
+
+namespace {
+
+object_placement placement_of(const object &obj)
+{
+	object_placement p{obj.orient, obj.pos, obj.segnum, zvc::VEC3_ZERO, zvc::VEC3_ZERO};
+	if (obj.movement_type == MT_PHYSICS)
+	{
+		p.vel = obj.mtype.phys_info.velocity;
+		p.rotvel = obj.mtype.phys_info.rotvel;
+	}
+	return p;
+}
+
+// Puts an unpacked placement back into the object and links it into the placement's segment.
+void place_object(objptridx obj, const object_placement &p)
+{
+	object &o = *obj;
+	o.orient = p.orient;
+	o.pos = p.pos;
+	if (physics_state *phys = obj_physics(o))
+	{
+		phys->velocity = p.vel;
+		phys->rotvel = p.rotvel;
+	}
+	obj_move_to_segment(obj, vmsegptridx(p.segnum));
+}
+
+}
+
+short_position pack_short_position(const object &obj)
+{
+	return pack_short_position(placement_of(obj));
+}
+
+bool unpack_short_position(objptridx obj, const short_position &sp)
+{
+	object_placement p = placement_of(*obj);
+	if (!unpack_short_position(p, sp))
+		return false;
+	place_object(obj, p);
+	return true;
+}
+
+quaternion_position pack_quaternion_position(const object &obj)
+{
+	return pack_quaternion_position(placement_of(obj));
+}
+
+bool unpack_quaternion_position(objptridx obj, const quaternion_position &qp)
+{
+	object_placement p = placement_of(*obj);
+	if (!unpack_quaternion_position(p, qp))
+		return false;
+	place_object(obj, p);
 	return true;
 }
 

@@ -6,6 +6,7 @@
 // empty at program start, flushed by the wall and trigger code, aged out after 2.0 s of game time.
 #pragma once
 
+#include "similar/main/object.h"
 #include "similar/main/segment.h"
 
 #include <array>
@@ -182,6 +183,15 @@ short_position pack_short_position(const object_placement &o);
 bool unpack_short_position(object_placement &o, const short_position &sp);
 quaternion_position pack_quaternion_position(const object_placement &o);
 bool unpack_quaternion_position(object_placement &o, const quaternion_position &qp);
+
+// The same for an object of the table: its orientation, position and segment, and the velocities of its
+// physics block (zero, and left alone on unpacking, for an object that does not move by physics).
+// Unpacking moves the object into the segment's object list; false (nothing changed) for a segment
+// that is not one of the level's.
+short_position pack_short_position(const object &obj);
+bool unpack_short_position(objptridx obj, const short_position &sp);
+quaternion_position pack_quaternion_position(const object &obj);
+bool unpack_quaternion_position(objptridx obj, const quaternion_position &qp);
 
 // Their little-endian byte forms (23 and 46 bytes).
 void short_position_write(zvc::byte_writer &out, const short_position &sp);

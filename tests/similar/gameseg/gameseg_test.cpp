@@ -4,6 +4,8 @@
 #include "similar/main/bm.h"
 #include "similar/main/game.h"
 #include "similar/main/gamemine.h"
+#include "similar/main/lighting.h"
+#include "similar/main/object.h"
 #include "similar/main/segment.h"
 #include "tools/lib/mine_builder.h"
 
@@ -350,8 +352,18 @@ TEST_F(Geometry, SideLightsTurnOffAndOnThroughDeltaLights)
 		return l;
 	};
 	ASSERT_EQ(corner_lights(), (std::array<zvc::fixed32, 4>{zvc::F1_0, zvc::F1_0, zvc::F1_0, zvc::F1_0}));
+	// The same viewer twice keeps the object-light smoothing; a light change makes it start again.
+	const object *viewer = &Objects.items[0];
+	const auto viewer_restarts = [viewer] {
+		lighting_set_render_object(viewer);
+		return lighting_viewer_changed;
+	};
+	lighting_reset();
+	viewer_restarts();
+	ASSERT_FALSE(viewer_restarts());
 
 	EXPECT_EQ(turn_off_side_light(0, 0), 1);
+	EXPECT_TRUE(viewer_restarts());
 	EXPECT_EQ(corner_lights(), (std::array<zvc::fixed32, 4>{0xB000, 0x6000, 0x1000, 0}));
 	EXPECT_EQ(Segments[0].light_off_bits, 1);
 	// The side's own light leaves its segment (floored at 0) and the two beyond it by distance.
@@ -364,6 +376,7 @@ TEST_F(Geometry, SideLightsTurnOffAndOnThroughDeltaLights)
 	EXPECT_EQ(turn_off_side_light(0, 0), 0);
 	EXPECT_EQ(corner_lights(), (std::array<zvc::fixed32, 4>{0xB000, 0x6000, 0x1000, 0}));
 	EXPECT_EQ(Segments[1].static_light, near);
+	EXPECT_FALSE(viewer_restarts()) << "no light changed";
 
 	EXPECT_EQ(turn_on_side_light(0, 0), 1);
 	EXPECT_EQ(corner_lights(), (std::array<zvc::fixed32, 4>{zvc::F1_0, zvc::F1_0, zvc::F1_0, 40 * DL_SCALE}));
@@ -460,6 +473,50 @@ TEST_F(Geometry, QuaternionPositionsRoundTrip)
 	EXPECT_NEAR(u.orient.forward.z, zvc::F1_0, 4);
 	back.segment = -1;
 	EXPECT_FALSE(unpack_quaternion_position(u, back));
+}
+
+// The object forms of the compressed positions relink the object into the unpacked segment.
+TEST_F(Geometry, UnpackedPositionsMoveTheObjectIntoItsSegment)
+{
+	load(zvtools::mine_corridor(3, S));
+	init_object_table();
+	const auto ship = vmobjptridx(0);
+	ASSERT_EQ(Segments[0].objects, 0);
+	const auto in_list = [](int segnum) { return Segments[static_cast<std::size_t>(segnum)].objects == 0; };
+
+	object_placement there{zvc::MAT3_IDENTITY, segment_center_point(Segments[2]), 2, {i2f(1), 0, -i2f(2)}, {}};
+	ASSERT_TRUE(unpack_short_position(ship, pack_short_position(there)));
+	EXPECT_EQ(ship->segnum, 2);
+	EXPECT_TRUE(in_list(2));
+	EXPECT_FALSE(in_list(0));
+	EXPECT_EQ(ship->pos, there.pos);
+	EXPECT_EQ(ship->mtype.phys_info.velocity, there.vel);
+	EXPECT_EQ(pack_short_position(*ship).segment, 2);
+
+	there.segnum = 1;
+	there.pos = segment_center_point(Segments[1]);
+	there.rotvel = {0, 5, 0};
+	ASSERT_TRUE(unpack_quaternion_position(ship, pack_quaternion_position(there)));
+	EXPECT_EQ(ship->segnum, 1);
+	EXPECT_TRUE(in_list(1));
+	EXPECT_FALSE(in_list(2));
+	EXPECT_EQ(ship->mtype.phys_info.rotvel, there.rotvel);
+
+	quaternion_position outside = pack_quaternion_position(*ship);
+	outside.segment = 3;   // not a segment of this level
+	EXPECT_FALSE(unpack_quaternion_position(ship, outside));
+	EXPECT_EQ(ship->segnum, 1);
+	EXPECT_TRUE(in_list(1));
+
+	// A spinning object keeps its spin rate (the block holds no velocity).
+	ship->movement_type = MT_SPINNING;
+	ship->mtype.spin_rate = {7, 8, 9};
+	there.segnum = 0;
+	there.pos = segment_center_point(Segments[0]);
+	ASSERT_TRUE(unpack_short_position(ship, pack_short_position(there)));
+	EXPECT_EQ(ship->segnum, 0);
+	EXPECT_EQ(ship->mtype.spin_rate, (vec3{7, 8, 9}));
+	EXPECT_EQ(pack_short_position(*ship).vel, (std::array<std::int16_t, 3>{0, 0, 0}));
 }
 
 }
