@@ -8,6 +8,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zvc {
 
 static_assert(std::endian::native == std::endian::little, "the four-pixel stores assume little-endian");
@@ -78,6 +82,20 @@ inline void write_span(std::uint8_t *d, int n, Fetch &&fetch)
 	}
 }
 
+// The colour of texel t at light l (8.8) through the fade table, l then stepped; unlit, the texel
+// itself. A transparent texel stays 255.
+template <bool transparent, bool lit>
+inline std::uint8_t shade_texel(std::uint8_t t, const std::uint8_t *fade, std::int64_t &l, const shade8 &sh)
+{
+	if constexpr (lit) {
+		const std::uint8_t c = transparent && t == 255 ? std::uint8_t(255) : fade[shade8_offset(l, sh.in_range) | t];
+		l += sh.step;
+		return c;
+	} else {
+		return t;
+	}
+}
+
 // The transparency test happens on the texel, before shading (fade tables keep 255 as 255 anyway).
 template <bool transparent, bool lit>
 void linear_row(const tmap_span &s)
@@ -128,6 +146,8 @@ inline std::int64_t persp_div(std::int64_t a, std::int64_t z)
 	return (a * 65536) / (z > 0 ? z : 1);
 }
 
+// The plain form, one integer division per texel coordinate: spans outside the range of the fast form
+// below (z' not positive at both ends, or quotients too large for it) are drawn by this one.
 template <bool transparent, bool lit>
 void divide_row(const tmap_span &s)
 {
@@ -143,14 +163,184 @@ void divide_row(const tmap_span &s)
 		uz += s.duz;
 		vz += s.dvz;
 		z += s.dz;
-		if constexpr (lit) {
-			const std::uint8_t c = transparent && t == 255 ? std::uint8_t(255) : fade[shade8_offset(l, sh.in_range) | t];
-			l += sh.step;
-			return c;
-		} else {
-			return t;
-		}
+		return shade_texel<transparent, lit>(t, fade, l, sh);
 	});
+}
+
+// The same quotients without an integer division per pixel. Along a span that passes fast_divide_fits,
+// u'z', v'z' and z' are whole numbers below 2^53, so doubles step them exactly, and q = u'z' x (65536 / z')
+// in double lies within |q| x 2^-52 of the true quotient: with |q| <= 2^49, within 1/8. Rounded to a whole
+// number (to nearest or toward zero) that is the exact, truncated quotient or one of its neighbours. Only
+// bits 16..21 pick the texel, and those of the estimate are already exact unless its low 16 bits are 0xFFFF
+// or 0; in that rare case the remainder of the 64-bit product settles the quotient in one step.
+constexpr std::int64_t FAST_A_LIMIT = std::int64_t(1) << 47;   // |u'z'| x 65536 stays inside 64 bits
+constexpr std::int64_t FAST_Z_LIMIT = std::int64_t(1) << 52;   // z' exact in a double, and so its steps
+
+// a + (count - 1) x step, false when that leaves 64 bits.
+inline bool span_end(std::int64_t a, std::int64_t step, int count, std::int64_t &end)
+{
+	std::int64_t run;
+	return !__builtin_mul_overflow(step, std::int64_t(count - 1), &run) && !__builtin_add_overflow(a, run, &end);
+}
+
+// |a x 65536 / z| <= 2^49 with a x 65536 inside 64 bits, for 1 <= z <= 2^52.
+inline bool quotient_fits(std::int64_t a, std::int64_t z)
+{
+	if (a <= -FAST_A_LIMIT || a >= FAST_A_LIMIT)
+		return false;
+	const std::int64_t m = a < 0 ? -a : a;
+	return z >= (std::int64_t(1) << 14) || m <= (z << 33);
+}
+
+// Every pixel's quotients are within the fast form's range. z' is linear: positive at both ends, it is
+// positive throughout, and then u'z' / z' is monotonic along the span, so its two ends bound it.
+inline bool fast_divide_fits(const tmap_span &s)
+{
+	std::int64_t uz_end, vz_end, z_end;
+	if (!span_end(s.uz, s.duz, s.count, uz_end) || !span_end(s.vz, s.dvz, s.count, vz_end) ||
+		!span_end(s.z, s.dz, s.count, z_end))
+		return false;
+	if (s.z < 1 || z_end < 1 || s.z > FAST_Z_LIMIT || z_end > FAST_Z_LIMIT)
+		return false;
+	return quotient_fits(s.uz, s.z) && quotient_fits(uz_end, z_end) && quotient_fits(s.vz, s.z) &&
+		quotient_fits(vz_end, z_end);
+}
+
+// The estimate q of (a x 65536) / z truncated toward zero is off by at most one: the remainder says which.
+inline std::int64_t settle_quotient(std::int64_t q, std::int64_t a, std::int64_t z)
+{
+	const std::uint64_t n = std::uint64_t(a) << 16;
+	// The true remainder lies within (-2z, 2z): the wrapped 64-bit difference is exact.
+	const std::int64_t r = std::int64_t(n - std::uint64_t(q) * std::uint64_t(z));
+	if (a >= 0)
+		return r < 0 ? q - 1 : r >= z ? q + 1 : q;
+	return r > 0 ? q + 1 : r <= -z ? q - 1 : q;
+}
+
+// The texel of pixel i, one pixel at a time (span ends and the rare settling).
+inline unsigned fast_texel_index(const tmap_span &s, int i)
+{
+	const std::int64_t z = s.z + i * s.dz, uz = s.uz + i * s.duz, vz = s.vz + i * s.dvz;
+	const double rz = 65536.0 / double(z);
+	const std::int64_t u = settle_quotient(std::int64_t(double(uz) * rz), uz, z);
+	const std::int64_t v = settle_quotient(std::int64_t(double(vz) * rz), vz, z);
+	return tmap_texel_index(std::uint32_t(u), std::uint32_t(v));
+}
+
+enum class shading { none, in_range, clamped };
+
+#if defined(__SSE2__)
+// Four pixels' texel indices (pixels i .. i + 3) from their stepped values, held in pairs: "a" holds
+// pixels i, i + 1 and "b" pixels i + 2, i + 3. Adding 1.5 x 2^52 rounds a double below 2^51 in magnitude to
+// the nearest whole number k and leaves k modulo 2^32 in the low half of the sum's pattern; the two
+// pairs' low halves are gathered into four 32-bit lanes. Returns false when one of the eight quotients
+// lies next to a texel edge (low 16 bits 0xFFFF or 0), for the exact settling.
+struct quad_lanes {
+	__m128d ua, ub, va, vb, za, zb;
+};
+
+inline bool four_texel_indices(const quad_lanes &q, std::uint32_t (&index)[4])
+{
+	const __m128d scale = _mm_set1_pd(65536.0), bias = _mm_set1_pd(6755399441055744.0);
+	const __m128d ra = _mm_div_pd(scale, q.za), rb = _mm_div_pd(scale, q.zb);
+	const __m128 ua = _mm_castpd_ps(_mm_add_pd(_mm_mul_pd(q.ua, ra), bias));
+	const __m128 ub = _mm_castpd_ps(_mm_add_pd(_mm_mul_pd(q.ub, rb), bias));
+	const __m128 va = _mm_castpd_ps(_mm_add_pd(_mm_mul_pd(q.va, ra), bias));
+	const __m128 vb = _mm_castpd_ps(_mm_add_pd(_mm_mul_pd(q.vb, rb), bias));
+	const __m128i u = _mm_castps_si128(_mm_shuffle_ps(ua, ub, _MM_SHUFFLE(2, 0, 2, 0)));
+	const __m128i v = _mm_castps_si128(_mm_shuffle_ps(va, vb, _MM_SHUFFLE(2, 0, 2, 0)));
+	const __m128i one = _mm_set1_epi32(1), low = _mm_set1_epi32(0xFFFE), zero = _mm_setzero_si128();
+	const __m128i edge = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(_mm_add_epi32(u, one), low), zero),
+		_mm_cmpeq_epi32(_mm_and_si128(_mm_add_epi32(v, one), low), zero));
+	const __m128i rows = _mm_and_si128(_mm_srli_epi32(v, 10), _mm_set1_epi32(0xFC0));
+	const __m128i columns = _mm_and_si128(_mm_srli_epi32(u, 16), _mm_set1_epi32(63));
+	_mm_storeu_si128(reinterpret_cast<__m128i *>(index), _mm_or_si128(rows, columns));
+	return _mm_movemask_epi8(edge) == 0;
+}
+#endif
+
+// Texels are found four pixels at a time where the machine has two-lane doubles, one at a time otherwise
+// and at the span's end.
+template <bool transparent, shading shade>
+void divide_row_fast(const tmap_span &s)
+{
+	const std::uint8_t *const tex = s.texels;
+	const std::uint8_t *const fade = s.fade;
+	std::uint8_t *const d = s.dest;
+	const int n = s.count;
+	const shade8 sh = shade == shading::none ? shade8{} : shade8_setup(s);
+	std::int64_t l = sh.level;
+
+	auto colour = [&](unsigned index, std::int64_t level) -> std::uint8_t {
+		const std::uint8_t t = tex[index];
+		if constexpr (shade == shading::none)
+			return t;
+		else if constexpr (transparent)
+			return t == 255 ? t : fade[shade8_offset(level, shade == shading::in_range) | t];
+		else
+			return fade[shade8_offset(level, shade == shading::in_range) | t];
+	};
+	auto put = [&](int i, std::uint8_t c) {
+		if (!transparent || c != 255)
+			d[i] = c;
+	};
+
+	int i = 0;
+#if defined(__SSE2__)
+	if (n >= 4) {
+		const double uz = double(s.uz), vz = double(s.vz), z = double(s.z);
+		const double duz = double(s.duz), dvz = double(s.dvz), dz = double(s.dz);
+		// _mm_set_pd takes the high lane first.
+		quad_lanes q = {_mm_set_pd(uz + duz, uz), _mm_set_pd(uz + 3 * duz, uz + 2 * duz), _mm_set_pd(vz + dvz, vz),
+			_mm_set_pd(vz + 3 * dvz, vz + 2 * dvz), _mm_set_pd(z + dz, z), _mm_set_pd(z + 3 * dz, z + 2 * dz)};
+		const __m128d du4 = _mm_set1_pd(4 * duz), dv4 = _mm_set1_pd(4 * dvz), dz4 = _mm_set1_pd(4 * dz);
+		for (; i + 4 <= n; i += 4) {
+			std::uint32_t t[4];
+			if (!four_texel_indices(q, t)) [[unlikely]] {
+				for (int k = 0; k < 4; ++k)
+					t[k] = fast_texel_index(s, i + k);
+			}
+			q.ua = _mm_add_pd(q.ua, du4);
+			q.ub = _mm_add_pd(q.ub, du4);
+			q.va = _mm_add_pd(q.va, dv4);
+			q.vb = _mm_add_pd(q.vb, dv4);
+			q.za = _mm_add_pd(q.za, dz4);
+			q.zb = _mm_add_pd(q.zb, dz4);
+			const std::uint8_t c0 = colour(t[0], l);
+			const std::uint8_t c1 = colour(t[1], l + sh.step);
+			const std::uint8_t c2 = colour(t[2], l + 2 * sh.step);
+			const std::uint8_t c3 = colour(t[3], l + 3 * sh.step);
+			l += 4 * sh.step;
+			if constexpr (transparent) {
+				put(i, c0);
+				put(i + 1, c1);
+				put(i + 2, c2);
+				put(i + 3, c3);
+			} else {
+				const std::uint32_t w = std::uint32_t(c0) | std::uint32_t(c1) << 8 | std::uint32_t(c2) << 16 |
+					std::uint32_t(c3) << 24;
+				std::memcpy(d + i, &w, 4);
+			}
+		}
+	}
+#endif
+	for (; i < n; ++i) {
+		put(i, colour(fast_texel_index(s, i), l));
+		l += sh.step;
+	}
+}
+
+template <bool transparent, bool lit>
+void divide_row_exact(const tmap_span &s)
+{
+	if (!fast_divide_fits(s))
+		divide_row<transparent, lit>(s);
+	else if constexpr (!lit)
+		divide_row_fast<transparent, shading::none>(s);
+	else if (shade8_setup(s).in_range)
+		divide_row_fast<transparent, shading::in_range>(s);
+	else
+		divide_row_fast<transparent, shading::clamped>(s);
 }
 
 // Float to a 16.16 texel position; the magnitudes the span set-up produces stay far inside 64 bits.
@@ -232,13 +422,7 @@ void quadratic_row(const tmap_span &s)
 		du += ddu;
 		v += dv;
 		dv += ddv;
-		if constexpr (lit) {
-			const std::uint8_t c = transparent && t == 255 ? std::uint8_t(255) : fade[shade8_offset(l, sh.in_range) | t];
-			l += sh.step;
-			return c;
-		} else {
-			return t;
-		}
+		return shade_texel<transparent, lit>(t, fade, l, sh);
 	});
 }
 
@@ -273,7 +457,8 @@ void tmap_row_linear_lit(const tmap_span &span)
 
 void tmap_row_perspective_divide(const tmap_span &span)
 {
-	dispatch<divide_row<false, false>, divide_row<true, false>, divide_row<false, true>, divide_row<true, true>>(span);
+	dispatch<divide_row_exact<false, false>, divide_row_exact<true, false>, divide_row_exact<false, true>,
+		divide_row_exact<true, true>>(span);
 }
 
 void tmap_row_perspective_float(const tmap_span &span)
