@@ -106,10 +106,27 @@ void window_unlink(window *wind)
 	st.linked = false;
 }
 
+namespace {
+
+// A window keeps its place and size over screen-mode changes, but its canvas is the part of that
+// rectangle that lies on the parent: after a change to a smaller mode a full-screen window would
+// otherwise draw past the new screen's pixels. A window wholly off the parent gets an empty canvas.
+void init_window_canvas(gr_canvas &cv, gr_canvas &parent, int x, int y, int w, int h)
+{
+	const int cw = std::clamp(int(parent.bitmap.width) - x, 0, std::max(w, 0));
+	const int ch = std::clamp(int(parent.bitmap.height) - y, 0, std::max(h, 0));
+	if (!cw || !ch)
+		gr_canvas_init_sub(cv, parent, 0, 0, 0, 0);
+	else
+		gr_canvas_init_sub(cv, parent, x, y, cw, ch);
+}
+
+}
+
 window::window(gr_canvas &parent, int x, int y, int w, int h)
 	: canv(std::make_unique<gr_canvas>()), parent(&parent), x(x), y(y), w(w), h(h)
 {
-	gr_canvas_init_sub(*canv, parent, x, y, w, h);
+	init_window_canvas(*canv, parent, x, y, w, h);
 }
 
 window::~window()
@@ -123,7 +140,7 @@ window::~window()
 
 void window::update_canvas()
 {
-	gr_canvas_init_sub(*canv, *parent, x, y, w, h);
+	init_window_canvas(*canv, *parent, x, y, w, h);
 }
 
 window_event_result callback_window::event_handler(const window_event &event)

@@ -93,7 +93,8 @@ int window_close(window *wind);
 // destroyed when that handler returns (its dispatch then answers window_event_result::deleted).
 class window {
 public:
-	// A window covering (x, y, w, h) of the parent canvas; the parent must outlive the window.
+	// A window covering (x, y, w, h) of the parent canvas; the parent must outlive the window. Its
+	// canvas is the part of the rectangle that lies on the parent (width() and height() stay as asked).
 	window(gr_canvas &parent, int x, int y, int w, int h);
 	virtual ~window();
 	window(const window &) = delete;
@@ -111,7 +112,7 @@ public:
 	window *newer() const { return next; }
 	// The owner's flag is set to false when the window is destroyed (pass null to stop).
 	void set_exists_flag(bool *flag) { exists = flag; }
-	// Rebuilds the sub-canvas over the parent (after a screen-mode change).
+	// Rebuilds the sub-canvas over the parent, clipped to its new size (after a screen-mode change).
 	void update_canvas();
 
 	// Stack bookkeeping of the window module (not for handlers).
@@ -162,7 +163,7 @@ window *window_get_first();
 void window_select(window *wind);
 void window_set_visible(window *wind, bool visible);
 inline bool window_is_visible(const window *wind) { return wind->is_visible(); }
-// Every window, oldest first, rebuilds its sub-canvas.
+// Every window, oldest first, rebuilds its sub-canvas (same place and size, clipped to the parent).
 void window_update_canvases();
 
 // The menu layer's hidden windows: hide every open window and remember up to 16; show them again.

@@ -1,6 +1,7 @@
 // The video layer under SDL's dummy driver: start-up, mode setting and its fallback, full-screen
 // toggling and the palette sends.
 #include "common/main/console.h"
+#include "common/main/window.h"
 #include "common/mathlib/fixmath.h"
 #include "common/misc/args.h"
 #include "common/misc/physfsx.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace ZV_NS;
 using zvc::gr_palette;
@@ -157,6 +159,47 @@ TEST_F(Video, DarkenedColoursPointAtTheDimmedEntries)
 	EXPECT_EQ(dark[0], 0);
 	EXPECT_EQ(dark[2], 1);
 	EXPECT_EQ(dark[4], 3);
+}
+
+// Window canvases are remade over the new screen on a mode change: each keeps its place and size
+// but never reaches past the screen's pixels (ASan sees a write past the smaller surface).
+TEST_F(Video, WindowCanvasesStayInsideTheScreenAcrossModeChanges)
+{
+	struct placed { int x, y, w, h; int small_w, small_h; };
+	const placed table[] = {
+		{0, 0, 640, 480, 320, 200},      // the whole screen
+		{300, 150, 100, 100, 20, 50},    // reaching over the smaller screen's corner
+		{400, 300, 50, 50, 0, 0},        // wholly off the smaller screen
+		{10, 20, 30, 40, 30, 40},        // inside both
+	};
+	std::vector<zvc::window *> windows;
+	for (const placed &p : table) {
+		auto *w = new zvc::callback_window(zvc::gr_current_screen->canvas, p.x, p.y, p.w, p.h, nullptr, nullptr);
+		zvc::window_send_creation_events(w);
+		windows.push_back(w);
+	}
+	const auto canvas_size = [](zvc::window *w) {
+		return std::pair<int, int>{w->canvas().bitmap.width, w->canvas().bitmap.height};
+	};
+
+	ASSERT_EQ(gr_set_mode(screen_mode(320, 200)), 0);
+	for (std::size_t i = 0; i < windows.size(); ++i) {
+		EXPECT_EQ(canvas_size(windows[i]), (std::pair<int, int>{table[i].small_w, table[i].small_h})) << i;
+		zvc::gr_clear_canvas(windows[i]->canvas(), std::uint8_t(10 + i));
+	}
+	const auto &screen = zvc::gr_current_screen->canvas.bitmap;
+	EXPECT_EQ(screen.pixels[199 * screen.row_size + 319], 11) << "the corner window was drawn last there";
+	EXPECT_EQ(screen.pixels[199 * screen.row_size + 299], 10);
+
+	ASSERT_EQ(gr_set_mode(screen_mode(640, 480)), 0);
+	for (std::size_t i = 0; i < windows.size(); ++i) {
+		EXPECT_EQ(canvas_size(windows[i]), (std::pair<int, int>{table[i].w, table[i].h})) << i;
+		const int row = zvc::gr_current_screen->canvas.bitmap.row_size;
+		EXPECT_EQ(windows[i]->canvas().bitmap.pixels, pixels() + table[i].x + table[i].y * row) << i;
+		zvc::gr_clear_canvas(windows[i]->canvas(), 3);
+	}
+	for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+		EXPECT_EQ(zvc::window_close(*it), 1);
 }
 
 }
