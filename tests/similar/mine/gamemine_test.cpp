@@ -211,12 +211,20 @@ TEST_F(MineData, NumbersOutsideTheLevelAreRepaired)
 	m.set_child(0, 1, -7);
 	m.segments[1].verts[3] = 500;  // no vertex 500
 	m.set_special(1, 9, 3, 0);
+	m.set_textures(0, 2, 450, 0xC000 | 420);   // base and overlay beyond the 400 textures
+	m.set_textures(0, 3, 7, 0xC000 | 399);
 	ASSERT_TRUE(load(m).complete);
 	EXPECT_EQ(Segments[0].children[0], -1);
 	EXPECT_EQ(Segments[0].children[1], -1);
 	EXPECT_EQ(Segments[0].children[4], 1);
 	EXPECT_EQ(Segments[1].verts[3], 0u);
 	EXPECT_EQ(Segments[1].special, ZV_GAME == 1 ? 0 : 9);
+	// The first game wraps texture numbers into the count; the second repairs the base texture and
+	// drops the overlay, keeping the valid ones with their rotation.
+	EXPECT_EQ(Segments[0].sides[2].tmap_num, ZV_GAME == 1 ? 50 : 1);
+	EXPECT_EQ(Segments[0].sides[2].tmap_num2, ZV_GAME == 1 ? 0xC000 | 20 : 0);
+	EXPECT_EQ(Segments[0].sides[3].tmap_num, 7);
+	EXPECT_EQ(Segments[0].sides[3].tmap_num2, 0xC000 | 399);
 }
 
 TEST_F(MineData, TableLimitsThrow)
