@@ -169,10 +169,11 @@ void divide_row(const tmap_span &s)
 
 // The same quotients without an integer division per pixel. Along a span that passes fast_divide_fits,
 // u'z', v'z' and z' are whole numbers below 2^53, so doubles step them exactly, and q = u'z' x (65536 / z')
-// in double lies within |q| x 2^-52 of the true quotient: with |q| <= 2^49, within 1/8. Rounded to a whole
-// number (to nearest or toward zero) that is the exact, truncated quotient or one of its neighbours. Only
-// bits 16..21 pick the texel, and those of the estimate are already exact unless its low 16 bits are 0xFFFF
-// or 0; in that rare case the remainder of the 64-bit product settles the quotient in one step.
+// in double lies within 2 x |q| x 2^-52 of the true quotient (two roundings): with |q| <= 2^49, within 1/4.
+// Truncated, that estimate is the exact truncated quotient or one of its neighbours; rounded to a whole
+// number in any rounding mode it is at most two away. Only bits 16..21 pick the texel, and those of the
+// estimate are already exact unless its low 16 bits lie within two of a texel edge; in that rare case the
+// remainder of the 64-bit product settles the quotient.
 constexpr std::int64_t FAST_A_LIMIT = std::int64_t(1) << 47;   // |u'z'| x 65536 stays inside 64 bits
 constexpr std::int64_t FAST_Z_LIMIT = std::int64_t(1) << 52;   // z' exact in a double, and so its steps
 
@@ -232,9 +233,9 @@ enum class shading { none, in_range, clamped };
 #if defined(__SSE2__)
 // Four pixels' texel indices (pixels i .. i + 3) from their stepped values, held in pairs: "a" holds
 // pixels i, i + 1 and "b" pixels i + 2, i + 3. Adding 1.5 x 2^52 rounds a double below 2^51 in magnitude to
-// the nearest whole number k and leaves k modulo 2^32 in the low half of the sum's pattern; the two
-// pairs' low halves are gathered into four 32-bit lanes. Returns false when one of the eight quotients
-// lies next to a texel edge (low 16 bits 0xFFFF or 0), for the exact settling.
+// a whole number k and leaves k modulo 2^32 in the low half of the sum's pattern; the two pairs' low halves
+// are gathered into four 32-bit lanes. Returns false when one of the eight estimates lies within two of a
+// texel edge (low 16 bits 0xFFFE, 0xFFFF, 0 or 1), for the exact settling.
 struct quad_lanes {
 	__m128d ua, ub, va, vb, za, zb;
 };
@@ -249,9 +250,9 @@ inline bool four_texel_indices(const quad_lanes &q, std::uint32_t (&index)[4])
 	const __m128 vb = _mm_castpd_ps(_mm_add_pd(_mm_mul_pd(q.vb, rb), bias));
 	const __m128i u = _mm_castps_si128(_mm_shuffle_ps(ua, ub, _MM_SHUFFLE(2, 0, 2, 0)));
 	const __m128i v = _mm_castps_si128(_mm_shuffle_ps(va, vb, _MM_SHUFFLE(2, 0, 2, 0)));
-	const __m128i one = _mm_set1_epi32(1), low = _mm_set1_epi32(0xFFFE), zero = _mm_setzero_si128();
-	const __m128i edge = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(_mm_add_epi32(u, one), low), zero),
-		_mm_cmpeq_epi32(_mm_and_si128(_mm_add_epi32(v, one), low), zero));
+	const __m128i two = _mm_set1_epi32(2), low = _mm_set1_epi32(0xFFFC), zero = _mm_setzero_si128();
+	const __m128i edge = _mm_or_si128(_mm_cmpeq_epi32(_mm_and_si128(_mm_add_epi32(u, two), low), zero),
+		_mm_cmpeq_epi32(_mm_and_si128(_mm_add_epi32(v, two), low), zero));
 	const __m128i rows = _mm_and_si128(_mm_srli_epi32(v, 10), _mm_set1_epi32(0xFC0));
 	const __m128i columns = _mm_and_si128(_mm_srli_epi32(u, 16), _mm_set1_epi32(63));
 	_mm_storeu_si128(reinterpret_cast<__m128i *>(index), _mm_or_si128(rows, columns));
