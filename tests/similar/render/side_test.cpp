@@ -98,6 +98,12 @@ TEST_F(RenderSide, faces_by_side_type_and_facing)
 			counts.push_back(p.count);
 		EXPECT_EQ(counts, c.counts) << c.name << " (side type " << int(Segments[0].sides[4].type) << ")";
 	}
+	// An illegal side type (the level reader reports it) is skipped: nothing drawn, nothing thrown.
+	draw_far_side(0, 2);
+	Segments[0].sides[4].type = 7;
+	drawn.clear();
+	EXPECT_NO_THROW(render_side(*canvas, Segments[0], 0, 4, WID_WALL));
+	EXPECT_TRUE(drawn.empty());
 }
 
 TEST_F(RenderSide, corner_light_adds_dynamic_light_and_clamps)
