@@ -648,6 +648,50 @@ TEST_F(LevelFile, BadNumbersAreRepairedOrDropped)
 	EXPECT_LE(Reactor_triggers.num_links, 10);
 }
 
+// A robot's type beyond the table is taken modulo the robot count; a reactor's beyond the table is type 0;
+// with no types loaded at all the object is dropped.
+TEST_F(LevelFile, RobotAndReactorTypesAreTakenIntoTheirTables)
+{
+	struct type_case
+	{
+		const char *what;
+		std::uint8_t type, id;
+		unsigned robot_types, reactor_types;
+		int want_id;   // -1: dropped
+	};
+	const type_case cases[] = {
+		{"robot within the table", k::ROBOT, 1, 3, 1, 1},
+		{"robot beyond the table", k::ROBOT, 5, 3, 1, 2},
+		{"robot without robot types", k::ROBOT, 1, 0, 1, -1},
+#if ZV_GAME >= 2
+		{"reactor beyond the table", k::REACTOR, 3, 3, 1, 0},
+		{"reactor without reactor types", k::REACTOR, 0, 3, 0, -1},
+#endif
+	};
+	for (const type_case &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		set_tables();
+		N_robot_types = c.robot_types;
+#if ZV_GAME >= 2
+		Num_reactors = c.reactor_types;
+#endif
+		zvtools::level_description d = small_level(ZV_GAME == 1 ? 1 : 8, ZV_GAME == 1 ? 25 : 32);
+		zvtools::level_object &o = d.objects[1];
+		o.type = c.type;
+		o.id = c.id;
+		if (c.type == k::REACTOR)
+			o.control_type = k::CT_REACTOR, o.movement_type = k::MT_NONE, o.model_num = 4;
+		ASSERT_TRUE(load(zvtools::level_build(d), small_name()).complete);
+		const std::uint8_t type = c.type == k::ROBOT ? OBJ_ROBOT : OBJ_CNTRLCEN;
+		ASSERT_EQ(objects_of_type(type), c.want_id < 0 ? 0u : 1u);
+		if (c.want_id >= 0)
+		{
+			EXPECT_EQ(Objects[1].id, c.want_id);
+		}
+	}
+}
+
 TEST_F(LevelFile, CountsBeyondTheTablesAreRefused)
 {
 	zvtools::level_layout at;
