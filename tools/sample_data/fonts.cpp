@@ -77,12 +77,16 @@ zvtools::font_glyph shade(const game_font_style &style, const coverage_glyph &g,
 	zvtools::font_glyph out;
 	out.width = g.width;
 	out.pixels.resize(g.cover.size());
+	// A thin stroke of a small face never reaches full coverage: its monochrome form takes the pixels
+	// near the glyph's own strongest coverage, so the character doesn't vanish.
+	const unsigned strongest = g.cover.empty() ? 0 : *std::max_element(g.cover.begin(), g.cover.end());
+	const unsigned mono_min = strongest >= MONO_INK_MIN ? MONO_INK_MIN : std::max(1u, strongest * 2 / 3);
 	for (int y = 0; y < height; ++y)
 		for (int x = 0; x < g.width; ++x) {
 			const std::size_t i = std::size_t(y) * std::size_t(g.width) + std::size_t(x);
 			const unsigned c = g.cover[i];
 			if (!style.colour) {
-				out.pixels[i] = c >= MONO_INK_MIN ? 1 : 0;
+				out.pixels[i] = c >= mono_min ? 1 : 0;
 				continue;
 			}
 			if (c < COLOUR_INK_MIN) {
@@ -156,7 +160,8 @@ coverage_glyph render_glyph(TTF_Font *face, unsigned c, int ascent, int height, 
 	SDL_Surface *s = TTF_RenderGlyph_Shaded(face, Uint16(u), white, black);
 	if (!s)
 		return g;
-	const int top = ascent - maxy;
+	// A glyph reaching below the face's descent (an underscore at small sizes) is lifted into the cell.
+	const int top = std::max(0, std::min(ascent - maxy, height - s->h));
 	const int left = std::max(minx, 0) + shift;
 	SDL_LockSurface(s);
 	for (int y = 0; y < s->h; ++y)

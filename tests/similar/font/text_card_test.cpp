@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <physfs.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace zvc;
@@ -125,4 +126,28 @@ TEST(text_card, draws_the_game_fonts_and_text_features)
 	const std::string path = zvtest::picture_dir() + "/text-test-card";
 	ASSERT_TRUE(zvtools::write_pcx(path + ".pcx", 640, 480, cv.bitmap.pixels, 640, gr_game_palette));
 	ASSERT_TRUE(zvtest::write_png(path + ".png", 640, 480, cv.bitmap.pixels, 640, gr_palette_bytes(gr_game_palette)));
+}
+
+// Every printable character of every sample game font shows ink: thin strokes of the smallest monochrome
+// font and glyphs below the baseline such as "_" are kept, not lost to the coverage threshold or the cell.
+TEST(text_card, every_printable_character_of_the_sample_fonts_has_ink)
+{
+	const std::string archive = zvtest::sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+	ASSERT_TRUE(PHYSFS_init(nullptr));
+	ASSERT_TRUE(PHYSFS_mount(archive.c_str(), nullptr, 1));
+	gr_use_palette_table(ZV_GAME == 1 ? "PALETTE.256" : "default.256");
+	for (const char *name : FONT_FILES) {
+		const grs_font_ptr f = grs_font_read(name);
+		ASSERT_NE(f, nullptr) << name;
+		std::string blank;
+		for (unsigned c = '!'; c <= '~'; ++c) {
+			const std::uint8_t *g = f->glyph(c);
+			const std::size_t size = f->glyph_row_bytes(f->glyph_width(c)) * std::size_t(f->height);
+			const bool colour = f->flags & FT_COLOR;
+			if (std::none_of(g, g + size, [&](std::uint8_t b) { return colour ? b != TRANSPARENT_COLOUR : b != 0; }))
+				blank += char(c);
+		}
+		EXPECT_EQ(blank, "") << name;
+	}
+	PHYSFS_deinit();
 }
