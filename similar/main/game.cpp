@@ -12,6 +12,8 @@ namespace ZV_NS {
 zvc::fixed64 game_time = 0; // TODO(unbuilt): the game frame advances it.
 zvc::fixed32 frame_delta = 0; // TODO(unbuilt): the game frame measures it.
 
+palette_flash_amounts palette_flash{}; // TODO(unbuilt): raised by pickups and hits, decayed by the game frame
+
 zvc::window *current_game_window = nullptr;
 
 int set_screen_mode(int mode)

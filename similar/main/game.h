@@ -1,4 +1,4 @@
-// The game window's frame clock.
+// The game window: its frame clock, the palette flash, screen modes, flickering lights and sliding sides.
 #pragma once
 
 #include "common/main/record_bytes.h"
@@ -19,6 +19,13 @@ namespace ZV_NS {
 extern zvc::fixed64 game_time;
 // TODO(unbuilt): measured by the game frame; the last frame's duration in 16.16 seconds.
 extern zvc::fixed32 frame_delta;
+
+// The palette flash: amounts added to the screen palette's red, green and blue, decaying every frame.
+struct palette_flash_amounts
+{
+	int red, green, blue;
+};
+extern palette_flash_amounts palette_flash;
 
 // The game window, null when none exists.
 extern zvc::window *current_game_window;

@@ -7,4 +7,9 @@ bool cheat_fly_through_walls()
 	return false; // TODO(unbuilt): reads the fly-through-walls toggle of the cheat state
 }
 
+bool cheat_vertex_warp()
+{
+	return false; // TODO(unbuilt): reads the vertex-warp toggle of the cheat state
+}
+
 }

@@ -5,5 +5,7 @@ namespace ZV_NS {
 
 // Whether the cheat that lets the local ship fly through walls is on.
 bool cheat_fly_through_walls();
+// Whether the cheat that makes the mine's vertices sway (the renderer warps each rotated vertex) is on.
+bool cheat_vertex_warp();
 
 }

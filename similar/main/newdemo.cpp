@@ -3,6 +3,18 @@
 namespace ZV_NS {
 
 int demo_state = ND_STATE_NORMAL; // TODO(unbuilt): set by the demo recorder and player
+std::uint8_t demo_view_kind = DEMO_VIEW_NONE; // TODO(unbuilt): the frame composer marks the main view and each cockpit window
+std::array<std::uint8_t, 2> demo_cockpit_window_kinds{DEMO_VIEW_NONE, DEMO_VIEW_NONE}; // TODO(unbuilt): set by the playback's viewer events
+
+void newdemo_write_frame_start(zvc::fixed32 frame_time)
+{
+	(void)frame_time; // TODO(unbuilt): writes the frame-start event of a recorded frame (at most 20 a second)
+}
+
+void newdemo_write_viewer_object(const object &viewer)
+{
+	(void)viewer; // TODO(unbuilt): writes the viewer-object event with the view kind, once per view and frame
+}
 
 void newdemo_write_door_opening(int segnum, unsigned sidenum)
 {

@@ -3,9 +3,12 @@
 
 #include "common/mathlib/fixmath.h"
 
+#include <array>
 #include <cstdint>
 
 namespace ZV_NS {
+
+struct object;
 
 constexpr int ND_STATE_NORMAL = 0;
 constexpr int ND_STATE_RECORDING = 1;
@@ -14,7 +17,20 @@ constexpr int ND_STATE_PLAYBACK = 2;
 // 0 none, 1 recording, 2 playing, 3 recording during the exit sequence.
 extern int demo_state;
 
+// View kinds of the viewer-object event: 0 the main view; a cockpit window's kind has the window's object
+// kind in its low four bits and 16 added for the right-hand window; 255 no view (a closed window).
+constexpr std::uint8_t DEMO_VIEW_MAIN = 0;
+constexpr std::uint8_t DEMO_VIEW_GUIDED = 6;
+constexpr std::uint8_t DEMO_VIEW_NONE = 255;
+// The view kind of the view being drawn, set by the frame composer before each view is rendered.
+extern std::uint8_t demo_view_kind;
+// In playback, what each cockpit window (left, right) shows: the low four bits of its last view kind read
+// (DEMO_VIEW_GUIDED: the guided missile), DEMO_VIEW_NONE while the window is closed.
+extern std::array<std::uint8_t, 2> demo_cockpit_window_kinds;
+
 // Record one event while demo_state is 1 (callers check the state).
+void newdemo_write_frame_start(zvc::fixed32 frame_time);
+void newdemo_write_viewer_object(const object &viewer);
 void newdemo_write_door_opening(int segnum, unsigned sidenum);
 void newdemo_write_cloaking_wall(int front_wall, int back_wall, std::uint8_t type, std::uint8_t state,
 	std::int8_t cloak_value, zvc::fixed32 l0, zvc::fixed32 l1, zvc::fixed32 l2, zvc::fixed32 l3);

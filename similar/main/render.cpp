@@ -7,9 +7,12 @@
 #include "common/raster/draw2d.h"
 #include "common/raster/gr.h"
 #include "common/texmap/texmap.h"
+#include "similar/main/automap.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
+#include "similar/main/endlevel.h"
 #include "similar/main/game.h"
+#include "similar/main/gamecntl.h"
 #include "similar/main/gameseg.h"
 #include "similar/main/laser.h"
 #include "similar/main/newdemo.h"
@@ -17,6 +20,7 @@
 #include "similar/main/playsave.h"
 #include "similar/main/texmerge.h"
 #include "similar/main/wall.h"
+#include "similar/main/weapon.h"
 
 #include <algorithm>
 #include <bitset>
@@ -44,18 +48,6 @@ render_counters Render_counters;
 portal_walk_state Render_walk;
 
 namespace {
-
-// State of modules not built yet, read by the renderer. Each answers "nothing going on".
-bool exit_sequence_running() { return false; } // TODO(unbuilt): the exit sequence's exit_sequence_state is non-zero
-void render_exit_sequence_view(zvc::gr_canvas &, fixed32) {} // TODO(unbuilt): draws the exit sequence's view (tunnel flythrough and terrain)
-unsigned demo_view_kind_now() { return 255; } // TODO(unbuilt): the view kind the demo recorder marks for the view being drawn (0 main, 255 none)
-bool demo_cockpit_shows_guided() { return false; } // TODO(unbuilt): either cockpit window of the demo being played shows the guided-missile view (kind 6)
-void newdemo_write_frame_start(fixed32) {} // TODO(unbuilt): the demo recorder writes the frame-start event
-void newdemo_write_viewer_object(const object &) {} // TODO(unbuilt): the demo recorder writes the viewer-object event
-bool cheat_vertex_warp() { return false; } // TODO(unbuilt): the vertex-warp toggle of the cheat state
-void automap_mark_seen(unsigned) {} // TODO(unbuilt): the automap's map_seen_segments entry of the segment is set
-fixed32 seismic_magnitude() { return 0; } // TODO(unbuilt): the mine quake's current magnitude (the second game's earthshaker and level quakes)
-int palette_flash_blue() { return 0; } // TODO(unbuilt): the game window's palette flash, blue amount
 
 // The side opposite each side.
 constexpr std::array<std::uint8_t, 6> side_opposite{2, 3, 0, 1, 5, 4};
@@ -267,7 +259,8 @@ constexpr unsigned OBJECT_LINK_BOUND = MAX_OBJECTS;
 
 void draw_segment_objects(zvc::gr_canvas &canvas, const segment_view_state &st, view_render_record &record)
 {
-	const bool hide_players = demo_state == 2 && demo_cockpit_shows_guided();
+	const bool hide_players = demo_state == ND_STATE_PLAYBACK &&
+		(demo_cockpit_window_kinds[0] == DEMO_VIEW_GUIDED || demo_cockpit_window_kinds[1] == DEMO_VIEW_GUIDED);
 	for (std::uint16_t objnum : st.objects)
 	{
 		object &o = *vmobjptridx(objnum);
@@ -706,7 +699,7 @@ void draw_side_face(zvc::gr_canvas &canvas, const segment &seg, unsigned sidenum
 		PIGGY_PAGE_IN(bi);
 		bitmap = &GameBitmaps[bi.index];
 	}
-	const fixed32 quake = ZV_GAME >= 2 ? seismic_magnitude() : 0;
+	const fixed32 quake = ZV_GAME >= 2 ? Mine_quake_magnitude : 0;
 	const bool flashing = Reactor_destroyed || quake != 0;
 	std::array<zvc::view_uvl, 4> uvls;
 	std::array<zvc::view_light_rgb, 4> colours;
@@ -818,7 +811,7 @@ void render_visible_segments(zvc::gr_canvas &canvas, int start_segment, fixed32 
 		if (rotate_segment_vertices(seg.verts).and_codes == 0)
 		{
 			if (!viewer_is_robot)
-				automap_mark_seen(segnum);
+				map_seen_segments[segnum] = 1;
 			for (unsigned s = 0; s < zvc::MAX_SIDES_PER_SEGMENT; ++s)
 			{
 				unsigned flags;
@@ -842,20 +835,20 @@ void render_visible_segments(zvc::gr_canvas &canvas, int start_segment, fixed32 
 
 void render_view_frame(zvc::gr_canvas &canvas, fixed32 eye_offset, view_render_record &record)
 {
-	if (exit_sequence_running())
+	if (exit_sequence_state)
 	{
-		render_exit_sequence_view(canvas, eye_offset);
+		endlevel_render_view(canvas, eye_offset);
 		return;
 	}
 	const object *viewer = Viewer_object;
 	if (!viewer)
 		return;
-	if (demo_state == 1 && eye_offset >= 0)
+	if (demo_state == ND_STATE_RECORDING && eye_offset >= 0)
 	{
-		const unsigned kind = demo_view_kind_now();
-		if (kind == 0)
+		const std::uint8_t kind = demo_view_kind;
+		if (kind == DEMO_VIEW_MAIN)
 			newdemo_write_frame_start(frame_delta);
-		if (kind != 255)
+		if (kind != DEMO_VIEW_NONE)
 			newdemo_write_viewer_object(*viewer);
 	}
 	lighting_set_render_object(viewer);
@@ -880,8 +873,8 @@ void render_view_frame(zvc::gr_canvas &canvas, fixed32 eye_offset, view_render_r
 
 void update_alert_light_pulse()
 {
-	const fixed32 quake = ZV_GAME >= 2 ? seismic_magnitude() : 0;
-	if (!(Reactor_destroyed || quake != 0) || exit_sequence_running() || palette_flash_blue() > 10)
+	const fixed32 quake = ZV_GAME >= 2 ? Mine_quake_magnitude : 0;
+	if (!(Reactor_destroyed || quake != 0) || exit_sequence_state || palette_flash.blue > 10)
 		return;
 	if (quake != 0)
 	{

@@ -44,6 +44,10 @@ void digi_play_2d_sound(int soundnum, zvc::fixed32 volume)
 }
 
 int demo_state = ND_STATE_NORMAL;
+std::uint8_t demo_view_kind = DEMO_VIEW_NONE;
+std::array<std::uint8_t, 2> demo_cockpit_window_kinds{DEMO_VIEW_NONE, DEMO_VIEW_NONE};
+void newdemo_write_frame_start(zvc::fixed32) { ++Seam.demo_events; }
+void newdemo_write_viewer_object(const object &) { ++Seam.demo_events; }
 void newdemo_write_door_opening(int, unsigned) { ++Seam.demo_events; }
 void newdemo_write_cloaking_wall(int, int, std::uint8_t, std::uint8_t, std::int8_t, zvc::fixed32, zvc::fixed32,
 	zvc::fixed32, zvc::fixed32)
@@ -59,9 +63,11 @@ void go_to_secret_level() { ++Seam.secret_levels_entered; }
 void return_from_secret_level() { ++Seam.secret_returns; }
 bool secret_save_absent() { return Seam.secret_save_gone; }
 
+int exit_sequence_state = 0;
 void endlevel_init_starfield() {}
 void endlevel_free_data() {}
 void endlevel_begin_exit() { ++Seam.exits_begun; }
+void endlevel_render_view(zvc::gr_canvas &, zvc::fixed32) {}
 
 void exploding_walls_reset() {}
 void exploding_wall_start(int segnum, unsigned sidenum) { Seam.exploding_walls.emplace_back(segnum, sidenum); }
