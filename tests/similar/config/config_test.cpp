@@ -120,6 +120,8 @@ TEST_F(config_file, each_key_refuses_or_repairs_a_bad_value)
 			return c.MusicType == -2 && c.CMLevelMusicTrack[0] == 7 && c.AspectX == 3; }},
 		{"ResolutionX=200\nResolutionY=480\n", [](const game_config &c) { return c.GameResolution == screen_resolution{640, 480}; }},
 		{"ResolutionX=70000\nResolutionY=480\n", [](const game_config &c) { return c.GameResolution == screen_resolution{640, 480}; }},
+		{"ResolutionX=800\nResolutionY=65536\n", [](const game_config &c) { return c.GameResolution == screen_resolution{640, 480}; }},
+		{"ResolutionX=800\nResolutionY=199\n", [](const game_config &c) { return c.GameResolution == screen_resolution{640, 480}; }},
 		{"ResolutionX=800\nResolutionY=600\n", [](const game_config &c) { return c.GameResolution == screen_resolution{800, 600}; }},
 		{"LastPlayer=ABCDEFGHIJ\n", [](const game_config &c) { return !std::strcmp(c.LastPlayer.data(), "abcdefgh"); }},
 		{"LastMission=" + name26 + "\n", [](const game_config &c) { return c.LastMission[0] == 0; }},
