@@ -3,6 +3,7 @@
 // and the draw order of objects with its tie rule.
 #include "tests/similar/render/render_scene.h"
 
+#include "common/main/console.h"
 #include "common/raster/draw2d.h"
 #include "similar/main/wall.h"
 
@@ -441,6 +442,8 @@ TEST_F(RenderWalk, binning_skips_the_viewer_attached_objects_and_survives_broken
 	view_render_record_init(rec, &viewer, 0);
 	render_view_frame(*canvas, 0, rec);
 	EXPECT_EQ(Objects[1].next, OBJECT_NONE);
+	EXPECT_STREQ(zvc::console_scrollback(zvc::CON_SCROLLBACK_LINES - 1).line,
+		"Object 1 was linked to itself in segment 1; link removed");
 	EXPECT_EQ(rec.rendered_robots, (std::vector<std::uint16_t>{1}));
 	EXPECT_EQ(Render_counters.objects_drawn, 1u);   // the powerup; the self-linked robot is not drawn
 }
