@@ -321,6 +321,16 @@ TEST_F(LevelFile, SampleLevelsLoadWhole)
 		EXPECT_GE(Dl_indices.count, 1u);
 		EXPECT_GE(Delta_lights.count, 2u);
 		EXPECT_EQ(Triggers.count, 2u) << "the robot maker's and the exit's";
+		// A blastable wall, an energy centre and the key of the locked doors.
+		EXPECT_GE(std::count_if(Walls.items.begin(), Walls.items.begin() + Walls.count,
+			[](const wall &w) { return w.type == WALL_BLASTABLE; }), 1);
+		EXPECT_GE(std::count_if(Station.items.begin(), Station.items.begin() + Station.count,
+			[](const station_record &st) { return st.type == SEGMENT_IS_FUELCEN; }), 1);
+		constexpr std::uint8_t BLUE_KEY_POWERUP = 4;
+		bool key = false;
+		for (unsigned i = 0; i < Objects.count; ++i)
+			key |= Objects[i].type == OBJ_POWERUP && Objects[i].id == BLUE_KEY_POWERUP;
+		EXPECT_TRUE(key);
 #endif
 	}
 }
