@@ -3,6 +3,7 @@
 #include "tools/sample_data/sample_data.h"
 #include "common/raster/draw2d.h"
 #include "common/raster/gr.h"
+#include "tools/lib/bmp_writer.h"
 #include "tools/lib/palette_writer.h"
 #include "tools/lib/pcx_writer.h"
 
@@ -57,6 +58,8 @@ struct glyph {
 	std::uint8_t rows[7];
 };
 constexpr glyph glyphs[] = {
+	{'1', {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+	{'2', {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}},
 	{'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
 	{'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
 	{'N', {0x11, 0x19, 0x15, 0x13, 0x11, 0x11, 0x11}},
@@ -155,6 +158,18 @@ void draw_briefing(gr_canvas &cv)
 	gr_draw_rect_outline(cv.bitmap, w / 40, h / 40, w - w / 40 - 1, h - h / 40 - 1, shade(zvtools::SAMPLE_METAL, 18));
 }
 
+// The window icon: a ringed planet on a dark blue field, the game's number in its corner.
+void draw_icon(gr_canvas &cv, int game)
+{
+	const int w = cv.bitmap.width;
+	gradient(cv, zvtools::SAMPLE_BLUES, 2, 8);
+	const fixed32 c = i2f(w / 2);
+	for (int r = w * 3 / 8; r > 0; --r)
+		gr_draw_disc(cv, c, c, i2f(r), shade(zvtools::SAMPLE_ROCK, unsigned(31 - r * 20 / (w * 3 / 8))));
+	gr_draw_circle(cv.bitmap, c, c, i2f(w * 7 / 16), shade(zvtools::SAMPLE_LIGHTS, 24));
+	block_word(cv, game == 1 ? "1" : "2", w - 6 * (w / 16) - 1, w - 7 * (w / 16) - 1, w / 16, zvtools::SAMPLE_REDS);
+}
+
 using painter = void (*)(gr_canvas &);
 
 zvtools::bytes picture(painter paint, unsigned width, unsigned height, const gr_palette &palette)
@@ -217,6 +232,15 @@ void sample_palettes(sample_set &set)
 		add(set.hog2, p.name, picture(p.paint, p.width, p.height, pal));
 	for (const sized &p : first)
 		add(set.hog1, p.name, picture(p.paint, p.width, p.height, pal));
+
+	// The window icons, loose files beside the archives (read before an archive is mounted).
+	constexpr unsigned ICON_SIZE = 32;
+	for (int game = 1; game <= 2; ++game) {
+		const gr_canvas_ptr cv = gr_canvas_create(ICON_SIZE, ICON_SIZE);
+		draw_icon(*cv, game);
+		set.put_file(game == 1 ? "zv1-tessary.bmp" : "zv2-tessary.bmp",
+			zvtools::bmp_file(ICON_SIZE, ICON_SIZE, cv->bitmap.pixels, pal));
+	}
 }
 
 }
