@@ -1,8 +1,9 @@
 // BMP pictures written by the tools library read back through SDL's BMP reader (the reader the video
 // layer uses for the window icon): pixels of a padded odd width, the palette in 8-bit components, and
-// the sample set's two icons.
+// the sample set's two icons (written as PCX with a PNG beside it into the test picture folder).
 #include "tools/lib/bmp_writer.h"
 #include "tools/lib/palette_writer.h"
+#include "tools/lib/pcx_writer.h"
 #include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,9 @@ TEST(BmpWriter, SampleWindowIconsLoad)
 		zvc::gr_palette p{};
 		for (unsigned i = 0; i < 256; ++i)
 			p[i] = {std::uint8_t(colours[i].r / 4), std::uint8_t(colours[i].g / 4), std::uint8_t(colours[i].b / 4)};
-		zvtest::write_png(zvtest::picture_dir() + "/sample-icon-" + std::string(name, 3) + ".png", 32, 32,
-			static_cast<const std::uint8_t *>(s->pixels), unsigned(s->pitch), zvc::gr_palette_bytes(p));
+		const std::string picture = zvtest::picture_dir() + "/sample-icon-" + std::string(name, 3);
+		const auto *pixels = static_cast<const std::uint8_t *>(s->pixels);
+		EXPECT_TRUE(zvtools::write_pcx(picture + ".pcx", 32, 32, pixels, unsigned(s->pitch), p));
+		zvtest::write_png(picture + ".png", 32, 32, pixels, unsigned(s->pitch), zvc::gr_palette_bytes(p));
 	}
 }
