@@ -679,29 +679,40 @@ bool wall_doorway_clear(segptridx seg, unsigned sidenum)
 	return !(c.seg && touches(*c.seg, c.side));
 }
 
-void wall_open_door(segptridx seg, unsigned sidenum)
+namespace {
+
+// Starts the door of a side moving into state. A door moving the other way (reversing) keeps its entry and
+// turns at the point it has reached; any other door gets a new entry from its start.
+void door_start(wall &w, segptridx seg, unsigned sidenum, std::uint8_t reversing, std::uint8_t state)
 {
-	wall *w = side_wall(*seg, sidenum);
-	if (!w || w->state == WALL_DOOR_OPENING || w->state == WALL_DOOR_WAITING || w->state == WALL_DOOR_OPEN)
-		return;
 	active_door *d = nullptr;
-	if (w->state == WALL_DOOR_CLOSING)
+	if (w.state == reversing)
 	{
-		d = find_active_door(wall_index(w));
+		d = find_active_door(wall_index(&w));
 		if (d)
-			d->time = std::max<fixed32>(clip_play_time(wall_clip(*w)) - d->time, 0);
+			d->time = std::max<fixed32>(clip_play_time(wall_clip(w)) - d->time, 0);
 	}
 	if (!d)
 	{
 		d = &table_append(ActiveDoors, "ActiveDoors");
 		d->time = 0;
 	}
-	door_fill(*d, *seg, seg.get_index(), sidenum, WALL_DOOR_OPENING);
+	door_fill(*d, *seg, seg.get_index(), sidenum, state);
 	if (recording())
 		newdemo_write_door_opening(static_cast<int>(seg.get_index()), sidenum);
 	if (!playing_back())
-		if (const wclip *clip = wall_clip(*w))
+		if (const wclip *clip = wall_clip(w))
 			play_side_sound(clip->open_sound, *seg, seg.get_index(), sidenum, false, zvc::F1_0);
+}
+
+}
+
+void wall_open_door(segptridx seg, unsigned sidenum)
+{
+	wall *w = side_wall(*seg, sidenum);
+	if (!w || w->state == WALL_DOOR_OPENING || w->state == WALL_DOOR_WAITING || w->state == WALL_DOOR_OPEN)
+		return;
+	door_start(*w, seg, sidenum, WALL_DOOR_CLOSING, WALL_DOOR_OPENING);
 }
 
 void wall_begin_door_close(segptridx seg, unsigned sidenum)
@@ -711,24 +722,7 @@ void wall_begin_door_close(segptridx seg, unsigned sidenum)
 		return;
 	if (!wall_doorway_clear(seg, sidenum))
 		return;
-	active_door *d = nullptr;
-	if (w->state == WALL_DOOR_OPENING)
-	{
-		d = find_active_door(wall_index(w));
-		if (d)
-			d->time = std::max<fixed32>(clip_play_time(wall_clip(*w)) - d->time, 0);
-	}
-	if (!d)
-	{
-		d = &table_append(ActiveDoors, "ActiveDoors");
-		d->time = 0;
-	}
-	door_fill(*d, *seg, seg.get_index(), sidenum, WALL_DOOR_CLOSING);
-	if (recording())
-		newdemo_write_door_opening(static_cast<int>(seg.get_index()), sidenum);
-	if (!playing_back())
-		if (const wclip *clip = wall_clip(*w))
-			play_side_sound(clip->open_sound, *seg, seg.get_index(), sidenum, false, zvc::F1_0);
+	door_start(*w, seg, sidenum, WALL_DOOR_OPENING, WALL_DOOR_CLOSING);
 }
 
 #if ZV_GAME >= 2
