@@ -28,6 +28,18 @@ void put_vec(bytes &b, const zvc::vec3 &v)
 	put32(b, v.z);
 }
 
+// A call record: the animation index, the offset, and a sub-stream offset filled in at layout.
+bytes call_record(std::uint16_t anim_index, const zvc::vec3 &offset)
+{
+	bytes b;
+	put16(b, 6);
+	put16(b, anim_index);
+	put_vec(b, offset);
+	put16(b, 0);
+	put16(b, 0);
+	return b;
+}
+
 void patch16(bytes &b, std::size_t at, std::size_t v)
 {
 	if (v > 0xffff)
@@ -140,11 +152,7 @@ model_stream &model_stream::rod(std::uint16_t bitmap, const zvc::vec3 &bottom, z
 model_stream &model_stream::call(std::uint16_t anim_index, const zvc::vec3 &offset, model_stream sub)
 {
 	item it;
-	put16(it.record, 6);
-	put16(it.record, anim_index);
-	put_vec(it.record, offset);
-	put16(it.record, 0);
-	put16(it.record, 0);
+	it.record = call_record(anim_index, offset);
 	it.kind = 6;
 	it.first = subs.size();
 	subs.push_back(std::move(sub));
@@ -155,11 +163,7 @@ model_stream &model_stream::call(std::uint16_t anim_index, const zvc::vec3 &offs
 model_stream &model_stream::call_submodel(std::uint16_t anim_index, const zvc::vec3 &offset, unsigned submodel)
 {
 	item it;
-	put16(it.record, 6);
-	put16(it.record, anim_index);
-	put_vec(it.record, offset);
-	put16(it.record, 0);
-	put16(it.record, 0);
+	it.record = call_record(anim_index, offset);
 	it.kind = 7;
 	it.submodel = submodel;
 	items.push_back(std::move(it));
