@@ -5,6 +5,8 @@
 #include "common/raster/colour.h"
 #include "common/raster/gr.h"
 
+#include <utility>
+
 namespace ZV_NS {
 
 std::uint16_t model_interp_u16(std::span<const std::uint8_t> data, std::size_t at)
@@ -197,6 +199,22 @@ const zvc::gr_bitmap *bitmap_at(std::span<const zvc::gr_bitmap *const> bitmaps, 
 	return bitmaps[n];
 }
 
+// A polygon record's corner count, or 0 when it is too small or too large to draw.
+unsigned polygon_corners(walk &w, std::size_t at)
+{
+	const unsigned n = w.u16(at + 2);
+	return n > MODEL_MAX_POLYGON_POINTS || n < 3 ? 0 : n;
+}
+
+// A sort-normal record's two halves in drawing order: the far one first, the one facing the viewer last.
+std::pair<std::size_t, std::size_t> sort_halves(walk &w, std::size_t at)
+{
+	const std::size_t front = w.sub(at, 28), back = w.sub(at, 30);
+	if (zvc::view_check_normal_facing(w.vec(at + 16), w.vec(at + 4)))
+		return {back, front};
+	return {front, back};
+}
+
 void draw_textured(walk &w, zvc::gr_canvas &canvas, std::size_t at, unsigned n, std::span<zvc::view_point> points,
 	std::span<const zvc::gr_bitmap *const> bitmaps, const zvc::view_light_rgb &rgb, bool stored_light)
 {
@@ -254,8 +272,8 @@ void draw_stream(walk &w, zvc::gr_canvas &canvas, const model_draw_state &st, st
 			rotate_points(w, at, op, st.points, {});
 			break;
 		case OP_FLATPOLY: {
-			const unsigned n = w.u16(at + 2);
-			if (n > MODEL_MAX_POLYGON_POINTS || n < 3)
+			const unsigned n = polygon_corners(w, at);
+			if (!n)
 				break;
 			if (!zvc::view_check_normal_facing(w.vec(at + 4), w.vec(at + 16)))
 				break;
@@ -273,8 +291,8 @@ void draw_stream(walk &w, zvc::gr_canvas &canvas, const model_draw_state &st, st
 			break;
 		}
 		case OP_TMAPPOLY: {
-			const unsigned n = w.u16(at + 2);
-			if (n > MODEL_MAX_POLYGON_POINTS || n < 3)
+			const unsigned n = polygon_corners(w, at);
+			if (!n)
 				break;
 			const zvc::vec3 normal = w.vec(at + 16);
 			if (!zvc::view_check_normal_facing(w.vec(at + 4), normal))
@@ -290,10 +308,9 @@ void draw_stream(walk &w, zvc::gr_canvas &canvas, const model_draw_state &st, st
 			break;
 		}
 		case OP_SORTNORM: {
-			const std::size_t front = w.sub(at, 28), back = w.sub(at, 30);
-			const bool faces = zvc::view_check_normal_facing(w.vec(at + 16), w.vec(at + 4));
-			draw_stream(w, canvas, st, faces ? back : front, glow_num);
-			draw_stream(w, canvas, st, faces ? front : back, glow_num);
+			const auto [first, last] = sort_halves(w, at);
+			draw_stream(w, canvas, st, first, glow_num);
+			draw_stream(w, canvas, st, last, glow_num);
 			break;
 		}
 		case OP_RODBM:
@@ -335,8 +352,8 @@ void draw_morph_stream(walk &w, zvc::gr_canvas &canvas, const morph_state &ms, s
 			rotate_points(w, at, op, ms.points, ms.morph);
 			break;
 		case OP_FLATPOLY: {
-			const unsigned n = w.u16(at + 2);
-			if (n > MODEL_MAX_POLYGON_POINTS || n < 3)
+			const unsigned n = polygon_corners(w, at);
+			if (!n)
 				break;
 			zvc::view_point *list[MODEL_MAX_POLYGON_POINTS];
 			corner_points(w, at, n, ms.points, list);
@@ -349,8 +366,8 @@ void draw_morph_stream(walk &w, zvc::gr_canvas &canvas, const morph_state &ms, s
 			break;
 		}
 		case OP_TMAPPOLY: {
-			const unsigned n = w.u16(at + 2);
-			if (n > MODEL_MAX_POLYGON_POINTS || n < 3)
+			const unsigned n = polygon_corners(w, at);
+			if (!n)
 				break;
 			const zvc::vec3 normal = w.vec(at + 16);
 			if (!zvc::view_check_normal_facing(w.vec(at + 4), normal))
@@ -359,10 +376,9 @@ void draw_morph_stream(walk &w, zvc::gr_canvas &canvas, const morph_state &ms, s
 			break;
 		}
 		case OP_SORTNORM: {
-			const std::size_t front = w.sub(at, 28), back = w.sub(at, 30);
-			const bool faces = zvc::view_check_normal_facing(w.vec(at + 16), w.vec(at + 4));
-			draw_morph_stream(w, canvas, ms, faces ? back : front);
-			draw_morph_stream(w, canvas, ms, faces ? front : back);
+			const auto [first, last] = sort_halves(w, at);
+			draw_morph_stream(w, canvas, ms, first);
+			draw_morph_stream(w, canvas, ms, last);
 			break;
 		}
 		case OP_RODBM:
@@ -437,11 +453,9 @@ std::uint8_t visible_colour(walk &w, std::size_t at)
 			if (w.u16(at + 2) <= MODEL_MAX_POLYGON_POINTS && zvc::view_check_normal_facing(w.vec(at + 4), w.vec(at + 16)))
 				result = flat_colour(w.u16(at + 28));
 			break;
-		case OP_SORTNORM: {
-			const std::size_t front = w.sub(at, 28), back = w.sub(at, 30);
-			result = visible_colour(w, zvc::view_check_normal_facing(w.vec(at + 16), w.vec(at + 4)) ? front : back);
+		case OP_SORTNORM:
+			result = visible_colour(w, sort_halves(w, at).second);
 			break;
-		}
 		default:
 			break;
 		}
