@@ -68,15 +68,6 @@ static_assert(4 + 4 + 2 * MAX_GUNS * 12 == REACTOR_RECORD_BYTES);
 
 namespace {
 
-zvc::vec3 read_vec(zvc::byte_reader &r)
-{
-	zvc::vec3 v;
-	v.x = r.s32();
-	v.y = r.s32();
-	v.z = r.s32();
-	return v;
-}
-
 // A bitmap number beyond the bitmap table reads as the placeholder.
 bitmap_index read_bitmap_index(zvc::byte_reader &r)
 {
@@ -159,7 +150,7 @@ bool robot_info_read(zvc::byte_reader &r, robot_info &ri)
 		return r.skip(ROBOT_INFO_RECORD_BYTES);
 	ri.model_num = r.s32();
 	for (auto &g : ri.gun_points)
-		g = read_vec(r);
+		g = zvc::read_vec3(r);
 	for (auto &g : ri.gun_submodels)
 		g = r.u8();
 	ri.exp1_vclip_num = r.s16();
@@ -291,7 +282,7 @@ bool player_ship_read(zvc::byte_reader &r, player_ship &ps)
 	ps.wiggle = r.s32();
 	ps.max_rotthrust = r.s32();
 	for (auto &g : ps.gun_points)
-		g = read_vec(r);
+		g = zvc::read_vec3(r);
 	return true;
 }
 
@@ -302,9 +293,9 @@ bool reactor_read(zvc::byte_reader &r, reactor &rc)
 	rc.model_num = r.s32();
 	rc.n_guns = r.s32();
 	for (auto &g : rc.gun_points)
-		g = read_vec(r);
+		g = zvc::read_vec3(r);
 	for (auto &g : rc.gun_dirs)
-		g = read_vec(r);
+		g = zvc::read_vec3(r);
 	return true;
 }
 

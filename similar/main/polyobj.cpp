@@ -26,19 +26,6 @@ std::array<std::array<char, MODEL_NAME_BYTES>, MAX_POLYGON_MODELS> Polygon_model
 static_assert(4 + 4 + 4 + MAX_SUBMODELS * (4 + 3 * 12 + 4 + 1 + 2 * 12) + 2 * 12 + 4 + 1 + 2 + 1 ==
 	POLYGON_MODEL_RECORD_BYTES);
 
-namespace {
-
-zvc::vec3 read_vec(zvc::byte_reader &r)
-{
-	zvc::vec3 v;
-	v.x = r.s32();
-	v.y = r.s32();
-	v.z = r.s32();
-	return v;
-}
-
-}
-
 bool polyobj_read_header(zvc::byte_reader &r, polygon_model &pm)
 {
 	if (!r.has(POLYGON_MODEL_RECORD_BYTES))
@@ -53,21 +40,21 @@ bool polyobj_read_header(zvc::byte_reader &r, polygon_model &pm)
 	for (auto &p : pm.submodel_ptrs)
 		p = r.s32();
 	for (auto &v : pm.submodel_offsets)
-		v = read_vec(r);
+		v = zvc::read_vec3(r);
 	for (auto &v : pm.submodel_norms)
-		v = read_vec(r);
+		v = zvc::read_vec3(r);
 	for (auto &v : pm.submodel_pnts)
-		v = read_vec(r);
+		v = zvc::read_vec3(r);
 	for (auto &f : pm.submodel_rads)
 		f = r.s32();
 	for (auto &b : pm.submodel_parents)
 		b = r.u8();
 	for (auto &v : pm.submodel_mins)
-		v = read_vec(r);
+		v = zvc::read_vec3(r);
 	for (auto &v : pm.submodel_maxs)
-		v = read_vec(r);
-	pm.mins = read_vec(r);
-	pm.maxs = read_vec(r);
+		v = zvc::read_vec3(r);
+	pm.mins = zvc::read_vec3(r);
+	pm.maxs = zvc::read_vec3(r);
 	pm.rad = r.s32();
 	pm.n_textures = r.u8();
 	pm.first_texture = r.u16();
@@ -144,9 +131,9 @@ chunk_fault read_chunk(zvc::byte_reader &r, std::uint32_t id, std::int32_t lengt
 			return chunk_fault::bad_submodel;
 		const auto i = std::size_t(n);
 		pm.submodel_parents[i] = std::uint8_t(parent);
-		pm.submodel_norms[i] = read_vec(r);
-		pm.submodel_pnts[i] = read_vec(r);
-		pm.submodel_offsets[i] = read_vec(r);
+		pm.submodel_norms[i] = zvc::read_vec3(r);
+		pm.submodel_pnts[i] = zvc::read_vec3(r);
+		pm.submodel_offsets[i] = zvc::read_vec3(r);
 		pm.submodel_rads[i] = r.s32();
 		pm.submodel_ptrs[i] = r.s32();
 	} else if (id == ID_GUNS) {
@@ -157,7 +144,7 @@ chunk_fault read_chunk(zvc::byte_reader &r, std::uint32_t id, std::int32_t lengt
 			return chunk_fault::bad_gun;
 		for (int g = 0; g < count; ++g) {
 			const std::int16_t number = r.s16(), sub = r.s16();
-			const zvc::vec3 point = read_vec(r);
+			const zvc::vec3 point = zvc::read_vec3(r);
 			if (version >= 7)
 				r.skip(12);   // direction, not kept
 			if (r.short_read())
