@@ -1,0 +1,18 @@
+// Robot AI as the simulation calls it: the per-frame step of one AI robot, the awareness events that
+// wake robots, and the cloak tracking. The AI's own tables (awareness events, path points) live here.
+#pragma once
+
+#include "similar/main/object.h"
+
+namespace ZV_NS {
+
+// The per-frame AI of one robot of control type AI or morph; may flag the robot to die.
+void ai_do_robot_frame(object &robot, unsigned objnum);
+// Once a frame after the robot makers: spreads the queued awareness events and raises robots' awareness.
+void ai_process_awareness_events();
+// Records an awareness event at the object's position (kind 4 for the fusion charge's noise).
+void ai_add_awareness_event(const object &o, int kind);
+// Once a frame: refreshes the robots' sightings of the player unless the player is cloaked and unlit.
+void ai_track_player_cloak(std::uint32_t player_flags);
+
+}
