@@ -8,4 +8,7 @@ namespace ZV_NS {
 // compressed.
 void gamedata_read_tbl(bool compressed);
 
+// Loads the raw sound file name (8-bit, 11025 Hz) and registers it; its sound slot, 255 when it can't be read.
+unsigned bmread_load_raw_sound(const char *name, int flags);
+
 }

@@ -1167,4 +1167,20 @@ void bm_reset_tables()
 	Robot_replacements_loaded = false;
 }
 
+const char *bm_record_fault(const vclip &vc) { return bad_vclip(vc); }
+const char *bm_record_fault(const tmap_info &ti) { return bad_tmap_info(ti); }
+const char *bm_record_fault(const effect_clip &ec) { return bad_effect(ec); }
+const char *bm_record_fault(const wclip &wc) { return bad_wclip(wc); }
+const char *bm_record_fault(const jointpos &jp) { return bad_joint(jp); }
+const char *bm_record_fault(const robot_info &ri) { return bad_robot(ri); }
+const char *bm_record_fault(const weapon_info &wi) { return bad_weapon(wi); }
+const char *bm_record_fault(const powerup_type_info &pi) { return bad_powerup(pi); }
+const char *bm_record_fault(const player_ship &ps) { return bad_ship(ps); }
+
+gamedata_failure bm_read_models(zvc::byte_reader &r, std::size_t first, std::size_t n, const char *function,
+	const char *filename)
+{
+	return read_models(r, first, n, function, filename);
+}
+
 }

@@ -373,6 +373,22 @@ void bm_free_extra_objbitmaps();
 // its spare words (data_words[0..2]).
 void bitmap_colour_sums(zvc::gr_bitmap &bm);
 
+// What is wrong with a record just read whose numbers index other tables (the name of the field); null when
+// nothing is. The first game's archive reader checks its records with the same rules.
+const char *bm_record_fault(const vclip &vc);
+const char *bm_record_fault(const tmap_info &ti);
+const char *bm_record_fault(const effect_clip &ec);
+const char *bm_record_fault(const wclip &wc);
+const char *bm_record_fault(const jointpos &jp);
+const char *bm_record_fault(const robot_info &ri);
+const char *bm_record_fault(const weapon_info &wi);
+const char *bm_record_fault(const powerup_type_info &pi);
+const char *bm_record_fault(const player_ship &ps);
+// Reads the headers, then the data of n models into Polygon_models from slot first, each checked (a range
+// beyond the table throws partial_range_error naming "Polygon_models").
+gamedata_failure bm_read_models(zvc::byte_reader &r, std::size_t first, std::size_t n, const char *function,
+	const char *filename);
+
 // Resets every table to its empty state (counts 0, the placeholder everywhere); start-up and tests.
 void bm_reset_tables();
 

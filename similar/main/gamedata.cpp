@@ -63,6 +63,9 @@ void gamedata_close()
 	endlevel_free_data();
 	zvc::gr_rle_cache_flush();
 	piggy_close();
+#if ZV_GAME == 1
+	pigfile_close();
+#endif
 	bm_reset_tables();
 }
 

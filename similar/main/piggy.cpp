@@ -193,10 +193,11 @@ void free_replacements()
 	st.replacement.reset();
 }
 
-void allocate_cache()
+void allocate_cache(std::size_t size = 0)
 {
 	auto &st = state();
-	const std::size_t size = zvc::Game_args.sys_low_mem ? PIGGY_SMALL_BUFFER_SIZE : PIGGY_BUFFER_SIZE;
+	if (!size)
+		size = zvc::Game_args.sys_low_mem ? PIGGY_SMALL_BUFFER_SIZE : PIGGY_BUFFER_SIZE;
 	if (!st.cache || st.cache_size != size) {
 		st.cache = std::make_unique<std::uint8_t[]>(size + BUFFER_SLACK);
 		st.cache_size = size;
@@ -604,13 +605,13 @@ void piggy_init_pigfile(const char *filename)
 	st.pig_read = true;
 }
 
-void piggy_attach_pigfile(zvc::physfsx_file file, const char *filename)
+void piggy_attach_pigfile(zvc::physfsx_file file, const char *filename, std::size_t cache_bytes)
 {
 	auto &st = state();
 	st.pig_length = zvc::PHYSFSX_file_length(file.get());
 	Piggy_fp = std::move(file);
 	remember_pigfile(filename);
-	allocate_cache();
+	allocate_cache(cache_bytes);
 	st.pig_read = true;
 }
 

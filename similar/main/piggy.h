@@ -146,8 +146,9 @@ void piggy_new_pigfile(const char *filename);
 // below the bitmap count (switch). Empty on success, else what is wrong (the tables are unchanged then).
 std::string piggy_read_pig_headers(PHYSFS_File *file, bool first_read);
 // The first-game build's archive reader hands over its open archive: it becomes the one bitmaps are paged in
-// from (slots registered in-archive with their offsets and stored flags), and the cache is allocated.
-void piggy_attach_pigfile(zvc::physfsx_file file, const char *filename);
+// from (slots registered in-archive with their offsets and stored flags), and the cache is allocated
+// (cache_bytes, or the standard size when 0).
+void piggy_attach_pigfile(zvc::physfsx_file file, const char *filename, std::size_t cache_bytes = 0);
 // Closes the archive and frees the bitmap cache, the sound buffer and the replacement buffer.
 void piggy_close();
 
