@@ -4,6 +4,7 @@
 // then mapped to the closest palette colour with a light ordered dither.
 #include "tools/sample_data/catalogue.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_media.h"
 
 #include "common/raster/colour.h"
 #include "common/raster/gr.h"
@@ -1196,10 +1197,12 @@ bool is_cockpit(std::string_view name)
 	return false;
 }
 
-// The bitmaps of the sample archive, in catalogue order; cockpit pictures run-length encoded.
-std::vector<zvtools::pig_bitmap> sample_groupa_bitmaps()
+}
+
+// The bitmaps of the sample archive against a palette, in catalogue order; cockpit pictures run-length encoded.
+std::vector<zvtools::pig_bitmap> sample_bitmap_set(const zvc::gr_palette &palette)
 {
-	quantiser q{zvtools::sample_palette(6), {}};
+	quantiser q{palette, {}};
 	std::vector<zvtools::pig_bitmap> out;
 	out.reserve(zvsample::catalogue::bitmap_count);
 	for (const auto &e : zvsample::catalogue::bitmaps) {
@@ -1213,11 +1216,9 @@ std::vector<zvtools::pig_bitmap> sample_groupa_bitmaps()
 	return out;
 }
 
-}
-
 void sample_bitmaps(sample_set &set)
 {
-	set.put_file("groupa.pig", zvtools::pig_file(sample_groupa_bitmaps()));
+	set.put_file("groupa.pig", zvtools::pig_file(sample_bitmap_set(zvtools::sample_palette(6))));
 }
 
 }

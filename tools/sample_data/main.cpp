@@ -44,5 +44,6 @@ int main(int argc, char *argv[])
 	zvsample::sample_levels(set);
 	set.put_file("zorvane2.hog", set.hog2.build());
 	set.put_file("zorvane.hog", set.hog1.build());
+	set.put_file("zorvane.pig", zvsample::sample_first_game_pig());
 	return 0;
 }

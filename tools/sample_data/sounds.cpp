@@ -3,6 +3,7 @@
 // unsigned mono samples.
 #include "tools/sample_data/catalogue.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_media.h"
 
 #include "tools/lib/sound_writer.h"
 
@@ -262,6 +263,8 @@ zvtools::bytes to_unsigned_8(const std::vector<float> &s)
 	return out;
 }
 
+}
+
 std::vector<zvtools::sound_entry> sample_sound_set(float rate)
 {
 	static const struct {
@@ -288,8 +291,6 @@ std::vector<zvtools::sound_entry> sample_sound_set(float rate)
 		out.push_back({std::string(name), to_unsigned_8(sy.s)});
 	}
 	return out;
-}
-
 }
 
 void sample_sounds(sample_set &set)
