@@ -370,7 +370,7 @@ gamedata_failure properties_read_cmp(zvc::byte_reader &r, bool mac)
 		return failure(fn, "Bad first multiplayer bitmap %d in <%s>", First_multi_bitmap_num, PIGFILE_NAME);
 	// 20: the reactor's guns; more than it has are cut.
 	const std::int32_t guns = r.s32();
-	if (r.short_read())
+	if (!r.has(2 * PIG_MAX_CONTROLCEN_GUNS * 12))
 		return short_read(fn, r);
 	reactor &rc = Reactors[0];
 	rc = reactor{};

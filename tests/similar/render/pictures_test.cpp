@@ -214,14 +214,7 @@ TEST_F(RenderPictures, scripted_views_of_the_sample_levels)
 	gamedata_init();
 	if constexpr (ZV_GAME == 2)
 		piggy_init_pigfile("groupa.pig");
-	if (NumTextures == 0)
-	{
-		// The first game's textures come from its own bitmap table reader, which is not built yet.
-		gamedata_close();
-		zvc::Game_args = saved;
-		PHYSFS_deinit();
-		GTEST_SKIP() << "no textures in this game's data tables";
-	}
+	ASSERT_GT(NumTextures, 0u);
 	const char *const levels[] = {ZV_GAME == 1 ? "level01.rzl" : "level01.rl2", ZV_GAME == 1 ? nullptr : "level02.rl2"};
 	zvc::gr_canvas_ptr cv = zvc::gr_canvas_create(W, H);
 	clear_view_mode = CLEAR_VIEW_WHOLE_CANVAS;
@@ -237,7 +230,8 @@ TEST_F(RenderPictures, scripted_views_of_the_sample_levels)
 		gr_use_palette_table("PALETTE.256");
 #endif
 		clear_view_colour = -1;
-		const std::string stem = std::string(level).substr(0, std::string(level).find('.'));
+		// The two games' first levels share a name; the first game's pictures carry its prefix.
+		const std::string stem = (ZV_GAME == 1 ? "zv1_" : "") + std::string(level).substr(0, std::string(level).find('.'));
 		const std::vector<scripted_view> views = level_views();
 		EXPECT_GE(views.size(), 4u) << level;
 		for (const scripted_view &v : views)
