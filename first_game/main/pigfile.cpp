@@ -7,7 +7,6 @@
 #include "common/misc/physfsx.h"
 #include "common/include/valptridx.h"
 #include "first_game/main/bmread.h"
-#include "similar/main/cntrlcen.h"
 #include "similar/main/polyobj.h"
 #include "similar/main/vclip.h"
 
@@ -34,6 +33,8 @@ namespace {
 
 constexpr const char *PIGFILE_NAME = "zorvane.pig";
 constexpr std::size_t BUFFER_SLACK = 16;
+// The most bytes the stored tables are read from: far beyond any archive's, short of an allocation that fails.
+constexpr std::int64_t PIG_MAX_TABLES_BYTES = std::int64_t(64) << 20;
 
 struct pigfile_state {
 	std::unique_ptr<std::uint8_t[]> sound_storage;
@@ -405,11 +406,11 @@ struct archive {
 	std::int32_t data_start = 0;     // D: where the directory lies
 	std::int32_t n_bitmaps = 0, n_sounds = 0;
 	std::int64_t data_area = 0;      // D + 8 + 17 B + 20 S
-	std::vector<std::uint8_t> front; // the bytes before the data area
+	std::vector<std::uint8_t> directory;   // the counts and headers at D
 };
 
-// Reads the archive's bytes up to the end of its directory, checking the data start and the counts.
-void read_front(archive &a)
+// Reads the archive's directory, checking the data start and the counts.
+void read_directory(archive &a)
 {
 	std::uint8_t b[PIG_DIRECTORY_COUNTS_BYTES];
 	const auto read_at = [&a](std::int64_t at, void *out, std::size_t n) {
@@ -438,14 +439,20 @@ void read_front(archive &a)
 		fail("DiskBitmapHeader_read", "reading at " + std::to_string(a.length));
 	if (a.data_area > a.length)
 		fail("DiskSoundHeader_read", "reading at " + std::to_string(a.length));
-	a.front.resize(std::size_t(a.data_area));
-	if (!read_at(0, a.front.data(), a.front.size()))
-		fail("properties_init", "reading at 0");
+	a.directory.resize(std::size_t(a.data_area - a.data_start));
+	if (!read_at(a.data_start, a.directory.data(), a.directory.size()))
+		fail("properties_init", "reading at " + std::to_string(a.data_start));
 }
 
+// The tables follow the data-start word and end, with their translation entries, before the data area.
 void read_tables(archive &a)
 {
-	zvc::byte_reader r(std::span<const std::uint8_t>(a.front).subspan(4));
+	const std::int64_t end = std::min<std::int64_t>(a.data_area, PIG_MAX_TABLES_BYTES);
+	std::vector<std::uint8_t> tables(std::size_t(std::max<std::int64_t>(end - 4, 0)));
+	if (!zvc::PHYSFSX_seek(a.file.get(), 4) ||
+		zvc::PHYSFSX_read_bytes(a.file.get(), tables.data(), tables.size()) != std::int64_t(tables.size()))
+		fail("properties_read_cmp", "reading at 4");
+	zvc::byte_reader r(tables);
 	if (const gamedata_failure f = properties_read_cmp(r, a.variant.mac))
 		fail(f.function, f.message);
 }
@@ -457,7 +464,7 @@ bool name_starts(const char *name, const char *prefix)
 
 void register_bitmaps(const archive &a)
 {
-	const std::uint8_t *p = a.front.data() + a.data_start + PIG_DIRECTORY_COUNTS_BYTES;
+	const std::uint8_t *p = a.directory.data() + PIG_DIRECTORY_COUNTS_BYTES;
 	for (std::int32_t i = 0; i < a.n_bitmaps; ++i, p += PIG_BITMAP_HEADER_BYTES) {
 		char base[9] = {};
 		std::memcpy(base, p, 8);
@@ -506,7 +513,7 @@ void register_bitmaps(const archive &a)
 // Registers the sounds; the bytes their samples take once loaded.
 std::size_t register_sounds(const archive &a)
 {
-	const std::uint8_t *p = a.front.data() + a.data_start + PIG_DIRECTORY_COUNTS_BYTES +
+	const std::uint8_t *p = a.directory.data() + PIG_DIRECTORY_COUNTS_BYTES +
 		PIG_BITMAP_HEADER_BYTES * std::size_t(a.n_bitmaps);
 	std::size_t total = 0;
 	for (std::int32_t i = 0; i < a.n_sounds; ++i, p += PIG_SOUND_HEADER_BYTES) {
@@ -563,7 +570,7 @@ int properties_init()
 		zvc::warning_message("Unknown size for zorvane.pig");
 	if (a.variant.mac)
 		Pigfile_mac_data = Pigfile_mac_cockpits = true;
-	read_front(a);
+	read_directory(a);
 	Pigfile_data_start = a.data_start;
 	int result = PROPERTIES_FROM_TEXT_TABLE;
 	if (a.variant.compressed)
