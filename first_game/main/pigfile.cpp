@@ -65,9 +65,10 @@ gamedata_failure short_read(const char *function, const zvc::byte_reader &r)
 }
 
 // A strict read that came short, or a count the archive can't hold: the program ends naming the reader.
-[[noreturn]] void fail(const char *function, const std::string &message)
+[[noreturn]] void fail(const char *function, const std::string &message,
+	std::source_location where = std::source_location::current())
 {
-	zvc::error_fatal(__FILE__, __LINE__, function, message.c_str());
+	zvc::error_fatal(where.file_name(), where.line(), function, message.c_str());
 }
 
 bool text_table_exists()

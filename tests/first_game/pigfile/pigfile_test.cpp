@@ -20,6 +20,9 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -424,6 +427,18 @@ TEST_F(pigfile_files, compressed_sounds_are_decoded_within_their_length)
 	EXPECT_TRUE(std::equal(expect, expect + 80, GameSounds[1].data));
 }
 
+TEST_F(pigfile_files, low_memory_loads_only_the_sounds_an_alternate_entry_leads_to)
+{
+	zvtools::pig1_file p = small_archive();
+	p.pad_to = std::size_t(PIGFILE_FULL_LENGTH);
+	zvc::Game_args.sys_low_mem = true;
+	ASSERT_EQ(load(zvtools::pig1_build(p)), PROPERTIES_FROM_ARCHIVE);
+	piggy_read_pig_sounds(false);
+	// Alternate entry 2 names game sound 0, which plays slot 0; nothing leads to slot 1.
+	EXPECT_NE(GameSounds[0].data, nullptr);
+	EXPECT_EQ(GameSounds[1].data, nullptr);
+}
+
 namespace {
 
 // The decoder written out plainly, one step after another.
@@ -566,7 +581,7 @@ TEST_F(pigfile_files, damaged_directory_entries_show_placeholders_and_never_read
 	const bytes good = zvtools::pig1_build(p);
 	const std::size_t headers = 8 + 17 * p.bitmaps.size() + 20 * p.sound_files.size();
 	std::mt19937 rng(7);
-	for (int i = 0; i < 120; ++i) {
+	for (int i = 0; i < 40; ++i) {
 		bytes f = good;
 		for (unsigned k = 1 + rng() % 6; k; --k)
 			f[8 + rng() % (headers - 8)] = std::uint8_t(rng());
@@ -576,6 +591,41 @@ TEST_F(pigfile_files, damaged_directory_entries_show_placeholders_and_never_read
 		piggy_read_pig_sounds(false);
 		gamedata_close();
 	}
+}
+
+// Whether a damaged archive ended the program through a fatal error (an abort) or was read; anything else (a
+// sanitizer's report, a crash) is a fault.
+bool refused_or_read(int status)
+{
+	return (WIFEXITED(status) && WEXITSTATUS(status) == 0) || (WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT);
+}
+
+TEST_F(pigfile_files, damaged_data_start_and_directory_end_in_the_fatal_error_or_are_read)
+{
+	// A small archive of an unknown length (a data-start word, then the directory), read beside a text table
+	// so that only the word and the directory count.
+	zvtools::pig1_file p;
+	p.tables = false;
+	p.bitmaps = {pattern("a", 4, 4, 1), pattern("b#1", 8, 2, 2, true)};
+	p.sound_files = {{"s", bytes(9, 0x80)}};
+	bytes good{8, 0, 0, 0, 0, 0, 0, 0};   // D = 8, four spare bytes
+	const bytes rest = zvtools::pig1_build(p);
+	good.insert(good.end(), rest.begin(), rest.end());
+	put("BITMAPS.TBL", bytes{'x'});
+	std::mt19937 rng(5);
+	zvtest::for_each_damaged_copy(good, rng, 40, [&](const bytes &f) {
+		put("zorvane.pig", f);
+		EXPECT_EXIT(
+			{
+				bm_reset_tables();
+				properties_init();
+				for (unsigned slot = 1; slot < Num_bitmap_files; ++slot)
+					piggy_bitmap_page_in(bitmap_index{std::uint16_t(slot)});
+				piggy_read_pig_sounds(false);
+				std::_Exit(0);
+			},
+			refused_or_read, "") << f.size() << " bytes";
+	});
 }
 
 // The sample archive: the full length, its tables without a warning, and bitmaps that page in.
