@@ -35,6 +35,10 @@ constexpr const char *PIGFILE_NAME = "zorvane.pig";
 constexpr std::size_t BUFFER_SLACK = 16;
 // The most bytes the stored tables are read from: far beyond any archive's, short of an allocation that fails.
 constexpr std::int64_t PIG_MAX_TABLES_BYTES = std::int64_t(64) << 20;
+// The largest bitmap cache (an archive's bitmaps take a few megabytes).
+constexpr std::int64_t PIG_MAX_CACHE_BYTES = std::int64_t(64) << 20;
+// The most bytes of samples the sounds may take once loaded (an archive's take a few megabytes).
+constexpr std::size_t PIG_MAX_SOUND_BYTES = std::size_t(64) << 20;
 
 struct pigfile_state {
 	std::unique_ptr<std::uint8_t[]> sound_storage;
@@ -535,6 +539,13 @@ std::size_t register_sounds(const archive &a)
 			piggy_add_sound(bogus_sound, name, false);
 			continue;
 		}
+		// Headers may share their data, so the lengths' sum is bounded apart from the file's length.
+		if (total + std::size_t(length) > PIG_MAX_SOUND_BYTES) {
+			zvc::console_printf(zvc::CON_WARNING, "Sound %s in <%s> passes the sound storage; the placeholder is used",
+				name, PIGFILE_NAME);
+			piggy_add_sound(bogus_sound, name, false);
+			continue;
+		}
 		const int slot = piggy_add_sound(digi_sound{length, nullptr}, name, true);
 		if (slot < 0)
 			continue;
@@ -590,7 +601,8 @@ int properties_init()
 	st.sound_storage_size = sound_bytes + BUFFER_SLACK;
 	st.sound_storage = std::make_unique<std::uint8_t[]>(st.sound_storage_size);
 	const std::int64_t pixels = a.length - a.data_area - std::int64_t(sound_bytes);
-	const std::size_t cache = std::size_t(std::max<std::int64_t>(pixels, 0)) + BUFFER_SLACK;
+	// Room for every bitmap of the data area; an outsized file pages its bitmaps out more often instead.
+	const std::size_t cache = std::size_t(std::clamp<std::int64_t>(pixels, 0, PIG_MAX_CACHE_BYTES)) + BUFFER_SLACK;
 	piggy_attach_pigfile(std::move(a.file), PIGFILE_NAME, cache);
 	return result;
 }
