@@ -595,6 +595,7 @@ int properties_init()
 		}
 	}
 	register_bitmaps(a);
+	Extra_bitmap_num = Num_bitmap_files;
 	std::size_t sound_bytes = 0;
 	if (!a.variant.mac)
 		sound_bytes = register_sounds(a);
