@@ -260,7 +260,10 @@ angle16 fixed_atan2(fixed32 cos, fixed32 sin)
 	// The hypotenuse stays in floating point: truncating it to an integer would ruin the ratios of
 	// short arguments (below 1.0 the hypotenuse is only a few units long).
 	const double c = cos, s = sin;
-	const double hyp = std::sqrt(c * c + s * s);
+	// Each square is rounded to a double before the sum: a fused multiply-add, which a compiler may
+	// form for a machine that has one, would round differently from a machine without it.
+	const volatile double cc = c * c, ss = s * s;
+	const double hyp = std::sqrt(cc + ss);
 	if (hyp == 0.0)
 		return 0;
 	const int64_t abs_sin = std::llabs(sin), abs_cos = std::llabs(cos);
