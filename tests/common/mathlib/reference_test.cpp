@@ -258,6 +258,48 @@ mat3 r_mat_mul(const mat3 &a, const mat3 &b)
 	return {row(a.right), row(a.up), row(a.forward)};
 }
 
+bool r_nonzero(const vec3 &v)
+{
+	return r_root(r_sum_squares(v)) != 0;
+}
+
+// Forward normalised; the roll from up, else from right, else a level right (or the world's x axis
+// for a vertical forward).
+bool r_from_vectors(mat3 &m, const vec3 &forward, const vec3 *up, const vec3 *right)
+{
+	if (!r_nonzero(forward))
+		return false;
+	const vec3 f = r_normalized(forward);
+	vec3 r, u;
+	bool done = false;
+	if (up) {
+		const vec3 c = r_cross(*up, f);
+		if (r_nonzero(c)) {
+			r = r_normalized(c);
+			u = r_cross(f, r);
+			done = true;
+		}
+	} else if (right) {
+		const vec3 c = r_cross(f, *right);
+		if (r_nonzero(c)) {
+			u = r_normalized(c);
+			r = r_cross(u, f);
+			done = true;
+		}
+	}
+	if (!done) {
+		if (f.x != 0 || f.z != 0) {
+			r = r_normalized({f.z, 0, wrap32(-static_cast<int64_t>(f.x))});
+			u = r_cross(f, r);
+		} else {
+			r = {F1_0, 0, 0};
+			u = {0, 0, f.y < 0 ? F1_0 : -F1_0};
+		}
+	}
+	m = {r, u, f};
+	return true;
+}
+
 // ---- Inputs ----
 
 const int32_t Extremes[] = {
@@ -451,6 +493,24 @@ TEST(MathsReference, MatrixFromAnglesAndProducts)
 		const mat3 a = mat3_from_angles(in.angles());
 		const mat3 b = i % 2 ? mat3_from_angles(in.angles()) : mat3{in.vec(), in.vec(), in.vec()};
 		EXPECT_SAME(mat3_mul(a, b), r_mat_mul(a, b), a);
+	}
+}
+
+TEST(MathsReference, MatrixFromVectors)
+{
+	inputs in;
+	const std::vector<vec3> vs = in.vectors(30000);
+	for (size_t i = 0; i < vs.size(); ++i) {
+		const vec3 &f = vs[i];
+		// Every third case gives a roll vector parallel to forward (degenerate), or none.
+		const vec3 other = i % 3 == 0 ? vec3{f.x / 2, f.y / 2, f.z / 2} : in.vec();
+		for (int kind = 0; kind < 3; ++kind) {
+			const vec3 *up = kind == 1 ? &other : nullptr, *right = kind == 2 ? &other : nullptr;
+			mat3 got = MAT3_IDENTITY, want = MAT3_IDENTITY;
+			const bool ok = mat3_from_vectors(got, f, up, right);
+			EXPECT_SAME(ok, r_from_vectors(want, f, up, right), f);
+			EXPECT_SAME(got, want, f);
+		}
 	}
 }
 
