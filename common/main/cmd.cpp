@@ -365,9 +365,22 @@ int cmd_execute(const char *text)
 
 int cmd_queue_process()
 {
+	return cmd_queue_process_limited(SIZE_MAX, nullptr);
+}
+
+int cmd_queue_process_limited(std::size_t max_commands, bool *capped)
+{
 	++Cmd_pass;
-	for (;;)
+	if (capped)
+		*capped = false;
+	for (std::size_t run = 0;; ++run)
 	{
+		if (run == max_commands)
+		{
+			if (capped)
+				*capped = !Cmd_queue.empty() && Cmd_wait == 0;
+			return 0;
+		}
 		if (Cmd_wait > 0)
 		{
 			--Cmd_wait;

@@ -42,6 +42,9 @@ int cmd_execute(const char *text);
 // One pass of the event loop: runs queued commands until the queue is empty or a "wait" holds it.
 // Returns 1 while waiting, else 0.
 int cmd_queue_process();
+// The same pass with a ceiling: after max_commands commands it stops, setting *capped (when given) if
+// commands were still due. Tests run their passes through it so that a runaway queue fails them.
+int cmd_queue_process_limited(std::size_t max_commands, bool *capped);
 
 // The first command, then alias, then variable name that starts with prefix without regard to case;
 // null for an empty prefix or no match.

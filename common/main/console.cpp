@@ -40,9 +40,10 @@ bool console_level_shown(int level)
 
 // A text goes to standard output with a line end, and to the log with the time of day. The log line
 // is at most 1023 characters and always ends in "\r\n": a long text is cut before the line end.
-void console_log(const char *text)
+void console_log(const char *text, std::size_t text_length)
 {
-	std::fputs(text, stdout);
+	text_length = strnlen(text, text_length);
+	std::fwrite(text, 1, text_length, stdout);
 	std::fputc('\n', stdout);
 	if (!Console_log)
 		return;
@@ -61,7 +62,7 @@ void console_log(const char *text)
 		return;
 	constexpr std::size_t line_end = 2; // "\r\n"
 	const std::size_t room = sizeof(line) - 1 - line_end - static_cast<std::size_t>(prefix);
-	const std::size_t length = strnlen(text, room);
+	const std::size_t length = std::min(text_length, room);
 	std::memcpy(line + prefix, text, length);
 	std::size_t total = static_cast<std::size_t>(prefix) + length;
 	line[total++] = '\r';
@@ -89,22 +90,37 @@ const console_line &console_scrollback(std::size_t index)
 	return Scrollback[(Scrollback_first + index) % CON_SCROLLBACK_LINES];
 }
 
-void console_strip_color_codes(char *text)
+namespace {
+
+// Removes the colour codes from the first length bytes of text in place and gives the new length; a
+// text that became shorter is terminated there.
+std::size_t strip_color_codes(char *text, std::size_t length)
 {
 	char *out = text;
-	for (const char *in = text; *in;)
+	const char *const end = text + length;
+	for (const char *in = text; in != end;)
 	{
 		const char c = *in++;
 		if (c == COLOR_CODE_1 || c == COLOR_CODE_2)
 		{
-			if (!*in)
+			if (in == end)
 				break;
 			++in;
 		}
 		else if (c != COLOR_END)
 			*out++ = c;
 	}
-	*out = 0;
+	const std::size_t stripped = static_cast<std::size_t>(out - text);
+	if (stripped < length)
+		*out = 0;
+	return stripped;
+}
+
+}
+
+void console_strip_color_codes(char *text)
+{
+	strip_color_codes(text, std::strlen(text));
 }
 
 void console_printf(int level, const char *format, ...)
@@ -118,18 +134,18 @@ void console_printf(int level, const char *format, ...)
 	va_end(args);
 	if (n < 0)
 		buffer[0] = 0;
-	console_add_line(level, buffer, std::strlen(buffer));
-	console_strip_color_codes(buffer);
-	console_log(buffer);
+	const std::size_t length = std::strlen(buffer);
+	console_add_line(level, buffer, length);
+	console_log(buffer, strip_color_codes(buffer, length));
 }
 
 void console_puts_stripped(int level, char *text, std::size_t length)
 {
 	if (!console_level_shown(level))
 		return;
+	length = strnlen(text, length);
 	console_add_line(level, text, length);
-	console_strip_color_codes(text);
-	console_log(text);
+	console_log(text, strip_color_codes(text, length));
 }
 
 void console_puts(int level, const char *text, std::size_t length)
@@ -137,7 +153,7 @@ void console_puts(int level, const char *text, std::size_t length)
 	if (!console_level_shown(level))
 		return;
 	console_add_line(level, text, length);
-	console_log(text);
+	console_log(text, length);
 }
 
 void console_flush_log()

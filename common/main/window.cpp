@@ -74,6 +74,19 @@ bool is_gone(const std::shared_ptr<bool> &alive, window *wind)
 
 }
 
+namespace {
+
+// The oldest window on the stack, found from the front; none for an empty stack.
+window *oldest_linked()
+{
+	window *w = Front_window;
+	while (w && w->older())
+		w = w->older();
+	return w;
+}
+
+}
+
 void window_link_front(window *wind)
 {
 	auto &st = wind->stack();
@@ -84,9 +97,11 @@ void window_link_front(window *wind)
 	if (Front_window)
 		Front_window->next = wind;
 	Front_window = wind;
-	if (!First_window)
-		First_window = wind;
 	st.linked = true;
+	// A window made oldest by its construction but not yet linked gives way to the stack's real
+	// oldest window when another one is linked first.
+	if (!First_window || !First_window->stack().linked)
+		First_window = oldest_linked();
 }
 
 void window_unlink(window *wind)
@@ -127,6 +142,11 @@ window::window(gr_canvas &parent, int x, int y, int w, int h)
 	: canv(std::make_unique<gr_canvas>()), parent(&parent), x(x), y(y), w(w), h(h)
 {
 	init_window_canvas(*canv, parent, x, y, w, h);
+	// Not in front yet (window_send_creation_events links it), but its older window is the current
+	// front, and on an empty stack it is already the oldest.
+	prev = Front_window;
+	if (!First_window)
+		First_window = this;
 }
 
 window::~window()
@@ -136,6 +156,8 @@ window::~window()
 		*exists = false;
 	forget_hidden_window(this);
 	window_unlink(this);
+	if (First_window == this)
+		First_window = oldest_linked();
 }
 
 void window::update_canvas()

@@ -257,21 +257,23 @@ angle16 fixed_acos(fixed32 x)
 
 angle16 fixed_atan2(fixed32 cos, fixed32 sin)
 {
+	// The hypotenuse stays in floating point: truncating it to an integer would ruin the ratios of
+	// short arguments (below 1.0 the hypotenuse is only a few units long).
 	const double c = cos, s = sin;
-	// The hypotenuse in the units of cos and sin, truncated; 64 bits hold it for any inputs.
-	const int64_t hyp = static_cast<int64_t>(std::sqrt(c * c + s * s));
-	if (hyp == 0)
+	// Each square is rounded to a double before the sum: a fused multiply-add, which a compiler may
+	// form for a machine that has one, would round differently from a machine without it.
+	const volatile double cc = c * c, ss = s * s;
+	const double hyp = std::sqrt(cc + ss);
+	if (hyp == 0.0)
 		return 0;
 	const int64_t abs_sin = std::llabs(sin), abs_cos = std::llabs(cos);
 	if (abs_sin < abs_cos) {
-		const fixed32 ratio = static_cast<fixed32>(static_cast<int64_t>(sin) * 65536 / hyp);
-		int32_t t = fixed_asin(ratio);
+		int32_t t = fixed_asin(fl2f(s / hyp));
 		if (cos < 0)
 			t = -t - 0x8000;
 		return static_cast<angle16>(t);
 	}
-	const fixed32 ratio = static_cast<fixed32>(static_cast<int64_t>(cos) * 65536 / hyp);
-	int32_t t = fixed_acos(ratio);
+	int32_t t = fixed_acos(fl2f(c / hyp));
 	if (sin < 0)
 		t = -t;
 	return static_cast<angle16>(t);

@@ -1,7 +1,7 @@
 // Signed 16.16 fixed-point scalars, 16-bit angles, square roots and the trigonometric tables.
 // Every result is computed in integer arithmetic with fixed roundings so that values match bit for bit
-// on every machine (peers and demos replay them); the only floating-point step is the hypotenuse of
-// fixed_atan2. The tables are constant data built into the program; nothing here has state.
+// on every machine (peers and demos replay them); the only floating-point steps are the hypotenuse of
+// fixed_atan2 and its two ratios to it. The tables are constant data built into the program; nothing here has state.
 #pragma once
 
 #include <cstdint>
@@ -63,7 +63,8 @@ fixed32 fixed_cos(angle16 a);
 angle16 fixed_asin(fixed32 x);
 // Arc cosine of a 16.16 value: 0 at or beyond 1.0, 0x8000 at or beyond -1.0.
 angle16 fixed_acos(fixed32 x);
-// Angle of the point (cos, sin); 0 for the origin.
+// Angle of the point (cos, sin); 0 for the origin. The hypotenuse and the ratio of the smaller
+// component to it are doubles; the ratio is truncated to 16.16 before the table arc sine or cosine.
 angle16 fixed_atan2(fixed32 cos, fixed32 sin);
 
 // The constant tables (exposed for tests and for code that indexes them directly).

@@ -43,13 +43,39 @@ constexpr fixed32 cross_term(fixed32 a0, fixed32 b0, fixed32 a1, fixed32 b1)
 	return static_cast<fixed32>(static_cast<int64_t>(d) >> 16);
 }
 
-fixed32 mag_of_squares(fixed64 sum)
+// The root of a sum of three squares of fixed32 components reaches 1.74 × 2^31 (a length of 32768.0
+// or more), so it is kept unsigned; saturate() gives the fixed32 that callers of a magnitude get.
+uint32_t root_of_squares(uint64_t sum)
 {
-	const uint64_t u = static_cast<uint64_t>(sum);
-	return static_cast<fixed32>(quad_sqrt(static_cast<uint32_t>(u), static_cast<int32_t>(u >> 32)));
+	if ((sum >> 63) == 0)
+		return quad_sqrt(static_cast<uint32_t>(sum), static_cast<int32_t>(sum >> 32));
+	// Sums of 2^63 or more (components of about 26754.0 and up) have a high word that quad_sqrt reads
+	// as negative. Their root lies in 2^31.5..2^32: Newton steps down from 2^32 − 1 find its floor,
+	// rounded up when not exact, as quad_sqrt rounds.
+	uint64_t g = 0xFFFFFFFFu;
+	for (;;) {
+		const uint64_t next = (g + sum / g) / 2;
+		if (next >= g)
+			break;
+		g = next;
+	}
+	return static_cast<uint32_t>(g * g == sum ? g : g + 1);
 }
 
-fixed32 quick_mag(const vec3 &v)
+uint64_t sum_of_squares(const vec3 &v)
+{
+	return static_cast<uint64_t>(static_cast<int64_t>(v.x) * v.x) +
+		static_cast<uint64_t>(static_cast<int64_t>(v.y) * v.y) +
+		static_cast<uint64_t>(static_cast<int64_t>(v.z) * v.z);
+}
+
+constexpr fixed32 saturate(uint32_t m)
+{
+	return m > static_cast<uint32_t>(FIXED32_MAX) ? FIXED32_MAX : static_cast<fixed32>(m);
+}
+
+// Unsigned: max + 3/8 mid + 3/16 min reaches 1.57 × 2^31.
+uint32_t quick_mag(const vec3 &v)
 {
 	uint32_t a = abs_u32(v.x), b = abs_u32(v.y), c = abs_u32(v.z);
 	// Sort so that a >= b >= c.
@@ -69,14 +95,19 @@ fixed32 quick_mag(const vec3 &v)
 		b = t;
 	}
 	const uint32_t m = b / 4 + c / 8;
-	return static_cast<fixed32>(a + m + m / 2);
+	return a + m + m / 2;
 }
 
-vec3 divide_by(const vec3 &v, fixed32 m)
+// v / m per component as fixed_div does it, with the divisor's full unsigned range: no component
+// exceeds the magnitude, so each quotient fits 16.16.
+vec3 divide_by(const vec3 &v, uint32_t m)
 {
 	if (m == 0)
 		return VEC3_ZERO;
-	return {fixed_div(v.x, m), fixed_div(v.y, m), fixed_div(v.z, m)};
+	const auto div = [m](fixed32 c) {
+		return static_cast<fixed32>(static_cast<int64_t>(c) * 65536 / static_cast<int64_t>(m));
+	};
+	return {div(v.x), div(v.y), div(v.z)};
 }
 
 // Square root of a 16.16 value with the full 16 fractional bits.
@@ -165,10 +196,7 @@ fixed32 vec3_dot(const vec3 &a, const vec3 &b)
 
 fixed64 vec3_mag_squared(const vec3 &v)
 {
-	const uint64_t sum = static_cast<uint64_t>(static_cast<int64_t>(v.x) * v.x) +
-		static_cast<uint64_t>(static_cast<int64_t>(v.y) * v.y) +
-		static_cast<uint64_t>(static_cast<int64_t>(v.z) * v.z);
-	return static_cast<fixed64>(sum);
+	return static_cast<fixed64>(sum_of_squares(v));
 }
 
 fixed64 vec3_dist_squared(const vec3 &a, const vec3 &b)
@@ -178,7 +206,7 @@ fixed64 vec3_dist_squared(const vec3 &a, const vec3 &b)
 
 fixed32 vec3_mag(const vec3 &v)
 {
-	return mag_of_squares(vec3_mag_squared(v));
+	return saturate(root_of_squares(sum_of_squares(v)));
 }
 
 fixed32 vec3_dist(const vec3 &a, const vec3 &b)
@@ -188,19 +216,19 @@ fixed32 vec3_dist(const vec3 &a, const vec3 &b)
 
 fixed32 vec3_mag_quick(const vec3 &v)
 {
-	return quick_mag(v);
+	return saturate(quick_mag(v));
 }
 
 fixed32 vec3_dist_quick(const vec3 &a, const vec3 &b)
 {
-	return quick_mag(vec3_sub(a, b));
+	return vec3_mag_quick(vec3_sub(a, b));
 }
 
 fixed32 vec3_normalize_copy(vec3 &dest, const vec3 &src)
 {
-	const fixed32 m = vec3_mag(src);
+	const uint32_t m = root_of_squares(sum_of_squares(src));
 	dest = divide_by(src, m);
-	return m;
+	return saturate(m);
 }
 
 fixed32 vec3_normalize(vec3 &v)
@@ -210,9 +238,9 @@ fixed32 vec3_normalize(vec3 &v)
 
 fixed32 vec3_normalize_quick_copy(vec3 &dest, const vec3 &src)
 {
-	const fixed32 m = quick_mag(src);
+	const uint32_t m = quick_mag(src);
 	dest = divide_by(src, m);
-	return m;
+	return saturate(m);
 }
 
 fixed32 vec3_normalize_quick(vec3 &v)

@@ -56,7 +56,8 @@ fixed32 vec3_dot(const vec3 &a, const vec3 &b);
 // 64-bit sums of squares (32.32).
 fixed64 vec3_mag_squared(const vec3 &v);
 fixed64 vec3_dist_squared(const vec3 &a, const vec3 &b);
-// Exact magnitude and distance (quad_sqrt of the sum of squares).
+// Exact magnitude and distance (quad_sqrt of the sum of squares). A length of 32768.0 or more does not
+// fit 16.16: the magnitudes saturate at FIXED32_MAX, and the normalisers still divide by the true one.
 fixed32 vec3_mag(const vec3 &v);
 fixed32 vec3_dist(const vec3 &a, const vec3 &b);
 // Quick estimate: max + 3/8 mid + 3/16 min of the absolute components.

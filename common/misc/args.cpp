@@ -71,8 +71,9 @@ struct token_cursor
 		const char *s = p.c_str();
 		char *end;
 		errno = 0;
+		// Only characters left over after the number are refused: an empty parameter reads as 0.
 		const long v = std::strtol(s, &end, 10);
-		if (end == s || *end)
+		if (*end)
 			conversion_failed(stack, option, p);
 		return v;
 	}

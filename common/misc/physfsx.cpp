@@ -308,15 +308,8 @@ char *PHYSFSX_fgets(char *buffer, std::size_t size, PHYSFS_File *file)
 			}
 			break;
 		}
-	if (line == n && n == size - 1) {
-		// The buffer is full: a terminator right after it belongs to this line, not to an empty next one.
-		char next[2];
-		const PHYSFS_sint64 more = PHYSFS_readBytes(file, next, 2);
-		if (more >= 1 && next[0] == '\n')
-			consumed += 1;
-		else if (more >= 1 && next[0] == '\r')
-			consumed += (more == 2 && next[1] == '\n') ? 2 : 1;
-	}
+	// A full buffer without a terminator is one piece of a longer line; a terminator right after it
+	// ends the line with an empty last piece on the next call.
 	PHYSFS_seek(file, static_cast<PHYSFS_uint64>(start) + consumed);
 	buffer[line] = 0;
 	return buffer + line;

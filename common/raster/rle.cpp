@@ -263,28 +263,27 @@ int gr_rle_compress_bitmap(gr_bitmap &bm)
 std::uint8_t *gr_rle_decode_row(const std::uint8_t *src, std::uint8_t *out, const std::uint8_t *src_end,
 	const std::uint8_t *out_end)
 {
-	// Element by element; literals count only once a code byte follows them, so the output position
-	// given back stops after the last run or end byte found before src_end.
-	std::uint8_t *literals_from = out;
-	while (src < src_end) {
-		const std::uint8_t b = *src;
-		if (!is_code(b)) {
-			if (out < out_end)
-				*out++ = b;
-			++src;
-			continue;
-		}
-		if (b == RLE_CODE || out >= out_end)
+	// Element by element up to the next code byte; literals with no code byte after them before
+	// src_end are not copied, so nothing lies written beyond the output position given back.
+	for (;;) {
+		const std::uint8_t *code = src;
+		while (code < src_end && !is_code(*code))
+			++code;
+		if (code >= src_end)
 			return out;
-		const unsigned count = b & RLE_MAX_RUN;
-		if (src + 1 >= src_end || std::size_t(out_end - out) < count)
+		const std::size_t literals = std::min(std::size_t(code - src), std::size_t(out_end - out));
+		if (literals)
+			std::memcpy(out, src, literals);
+		out += literals;
+		if (*code == RLE_CODE || out >= out_end)
 			return out;
-		fill_run(out, src[1], count);
+		const unsigned count = *code & RLE_MAX_RUN;
+		if (code + 1 >= src_end || std::size_t(out_end - out) < count)
+			return out;
+		fill_run(out, code[1], count);
 		out += count;
-		src += 2;
-		literals_from = out;
+		src = code + 2;
 	}
-	return literals_from;
 }
 
 void gr_rle_expand_span(std::uint8_t *out, const std::uint8_t *row, int x1, int x2)

@@ -1,6 +1,7 @@
 #include "similar/main/config.h"
 
 #include "similar/2d/palette.h"
+#include "similar/main/player.h"
 
 #include <cctype>
 #include <cerrno>
@@ -125,7 +126,7 @@ bool write_all(PHYSFS_File *f)
 	for (unsigned i = 0; i < CM_MISC_MUSIC_COUNT; ++i)
 		ok &= config_printf(f, "%s=%s\n", CMMiscMusicStr[i], c.CMMiscMusic[i].data());
 	ok &= config_printf(f, "%s=%d\n", GammaLevelStr, gr_palette_get_gamma());
-	ok &= config_printf(f, "%s=%s\n", LastPlayerStr, c.LastPlayer.data());
+	ok &= config_printf(f, "%s=%.*s\n", LastPlayerStr, static_cast<int>(CALLSIGN_LEN), get_local_player().callsign.data());
 	ok &= config_printf(f, "%s=%s\n", LastMissionStr, c.LastMission.data());
 	ok &= config_printf(f, "%s=%i\n", ResolutionXStr, c.GameResolution.width);
 	ok &= config_printf(f, "%s=%i\n", ResolutionYStr, c.GameResolution.height);
@@ -158,6 +159,7 @@ void config_set_defaults()
 {
 	auto &c = Game_config;
 	c = {};
+	get_local_player().callsign = {};
 	c.DigiVolume = CONFIG_MAX_VOLUME;
 	c.MusicVolume = CONFIG_MAX_VOLUME;
 	c.MusicType = 1;
@@ -204,9 +206,10 @@ int read_game_config()
 			gr_palette_set_gamma(c.GammaLevel);
 		}
 		else if (is(LastPlayerStr)) {
-			c.LastPlayer = {};
-			for (std::size_t i = 0; i < CALLSIGN_BYTES - 1 && value[i]; ++i)
-				c.LastPlayer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(value[i])));
+			auto &callsign = get_local_player().callsign;
+			callsign = {};
+			for (std::size_t i = 0; i < CALLSIGN_LEN && value[i]; ++i)
+				callsign[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(value[i])));
 		}
 		else if (is(LastMissionStr)) parse_text(c.LastMission, value);
 		else if (is(ResolutionXStr)) parse_signed(value, resolution_x);

@@ -1,7 +1,8 @@
 // "zorvane.cfg": the settings that belong to the installation rather than to a pilot (volumes,
 // music choices, gamma, last pilot and mission, game screen resolution, video switches). One record,
 // Game_config, set to its defaults and read once at start-up, written at shutdown and whenever a
-// menu changes a setting. The file is text, one "key=value" line per setting.
+// menu changes a setting. The file is text, one "key=value" line per setting. The last pilot
+// ("LastPlayer") has no field here: it is read into and written from the local player's callsign.
 #pragma once
 
 #include "common/misc/physfsx.h"
@@ -39,7 +40,6 @@ struct game_config
 	std::array<char, zvc::PATH_MAX_BYTES> CMLevelMusicPath;
 	std::array<std::array<char, zvc::PATH_MAX_BYTES>, CM_MISC_MUSIC_COUNT> CMMiscMusic;
 	int GammaLevel;                   // 0..16, the gamma read from the file (the palette holds the one in use)
-	std::array<char, CALLSIGN_BYTES> LastPlayer;   // lower case, zero-filled; the local pilot's callsign
 	std::array<char, MISSION_NAME_BYTES> LastMission;
 	screen_resolution GameResolution; // the game screen mode ("ResolutionX", "ResolutionY")
 	int AspectX;

@@ -115,6 +115,19 @@ void gamefont_load_candidate(unsigned font, int candidate)
 		return;
 	const char *name = fc.entries[candidate].filename;
 	if (PHYSFSX_exists(name)) {
+		// The loaded candidate read again goes into the same record, so the canvases that point at
+		// it keep a valid font; a file that changed kind (colour or not) is opened afresh instead.
+		if (grs_font *const old = game_fonts[font].get(); old && fc.loaded == candidate) {
+			grs_font_ptr fresh = grs_font_read(name);
+			if (fresh && (fresh->flags & FT_COLOR) == (old->flags & FT_COLOR)) {
+				*old = std::move(*fresh);
+				if (gr_current_canvas) {
+					gr_canvas_set_font(*gr_current_canvas, old);
+					gr_canvas_set_font_colours(*gr_current_canvas, 0, 0);
+				}
+				return;
+			}
+		}
 		free_font(font);
 		game_fonts[font] = gr_font_open(gr_current_canvas, name);
 		fc.loaded = candidate;
@@ -146,9 +159,6 @@ void gamefont_choose_game_font(unsigned width, unsigned height)
 		if (best < 0)
 			error_fatal_printf(__FILE__, __LINE__, "gamefont_choose_game_font", "no gamefont found for %ix%i\n",
 				int(width), int(height));
-		// A font already loaded from this file stays: canvases keep pointing at it.
-		if (fc.loaded == best && game_fonts[font])
-			continue;
 		gamefont_load_candidate(font, best);
 	}
 }

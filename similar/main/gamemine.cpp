@@ -5,6 +5,7 @@
 #include "common/misc/physfsx.h"
 #include "similar/main/bm.h"
 #include "similar/main/fuelcen.h"
+#include "similar/main/gamesave.h"
 #include "similar/main/gameseg.h"
 #include "similar/main/object.h"
 #include "similar/main/segment.h"
@@ -97,15 +98,6 @@ constexpr zq1_offset_run Zq1_sdl_offsets[] = {
 constexpr int ZQ1_OFFSET_FIRST = 371;
 constexpr int ZQ1_OFFSET_LAST = 583;
 constexpr int ZQ1_COMPILED_OFFSET = 64;
-#else
-// A texture number of the first game's own levels wrapped into the texture count (-1 kept).
-int wrap_texture_index(int tmap)
-{
-	if (tmap == -1 || NumTextures == 0)
-		return tmap;
-	const unsigned n = static_cast<unsigned>(tmap);
-	return n >= NumTextures ? static_cast<int>(n % NumTextures) : tmap;
-}
 #endif
 
 struct mine_parse
@@ -137,7 +129,7 @@ int convert_base_texture(const mine_parse &p, int tmap)
 	return tmap;
 #else
 	(void)p;
-	return wrap_texture_index(tmap);
+	return gamesave_wrap_texture_index(tmap);
 #endif
 }
 
@@ -149,7 +141,7 @@ std::uint16_t convert_overlay_texture(const mine_parse &p, std::uint16_t tmap2)
 	return tmap2;
 #else
 	(void)p;
-	const int number = wrap_texture_index(tmap2 & zvc::OVERLAY_TEXTURE_MASK);
+	const int number = gamesave_wrap_texture_index(tmap2 & zvc::OVERLAY_TEXTURE_MASK);
 	return static_cast<std::uint16_t>((number & zvc::OVERLAY_TEXTURE_MASK) | (tmap2 & zvc::OVERLAY_ROTATION_MASK));
 #endif
 }

@@ -1232,4 +1232,12 @@ int load_level(const char *filename)
 	return result.result;
 }
 
+int gamesave_wrap_texture_index(int tmap)
+{
+	if (tmap == -1 || NumTextures == 0)
+		return tmap;
+	const unsigned n = static_cast<unsigned>(tmap);
+	return n >= NumTextures ? static_cast<int>(n % NumTextures) : tmap;
+}
+
 }

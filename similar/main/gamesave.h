@@ -77,4 +77,8 @@ level_read_result load_level_bytes(std::span<const std::uint8_t> bytes, const ch
 // after the mine section. True when something was changed.
 bool level_apply_known_repairs(const char *mission_title, const char *file_name, std::int64_t file_length);
 
+// A texture number of the first game's own levels wrapped into the texture count: -1 stays -1, a
+// number at or above NumTextures becomes the number modulo it (the first-game mine reader uses it).
+int gamesave_wrap_texture_index(int tmap);
+
 }

@@ -202,7 +202,6 @@ void select_pilot_from_option()
 	auto &callsign = Players[Player_num].callsign;
 	std::memcpy(callsign.data(), pilot.callsign, callsign.size());
 	read_player_file();
-	std::memcpy(Game_config.LastPlayer.data(), callsign.data(), std::min(callsign.size(), Game_config.LastPlayer.size()));
 	write_game_config();
 }
 

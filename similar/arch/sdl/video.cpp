@@ -228,7 +228,8 @@ void gr_apply_palette(const zvc::gr_palette &palette)
 	SDL_Color colours[256];
 	for (unsigned i = 0; i < 256; ++i) {
 		const auto &e = zvc::gr_screen_palette[i];
-		Darkened[i] = zvc::gr_find_closest_colour_in(zvc::gr_screen_palette, dim[std::min<int>(e.r, 63)], dim[std::min<int>(e.g, 63)],
+		// Looked up in the game palette through the closest-colour cache, which the send then resets.
+		Darkened[i] = zvc::gr_find_closest_colour(dim[std::min<int>(e.r, 63)], dim[std::min<int>(e.g, 63)],
 			dim[std::min<int>(e.b, 63)]);
 		colours[i].r = Uint8(std::min(e.r + gamma, 63) * 4);
 		colours[i].g = Uint8(std::min(e.g + gamma, 63) * 4);

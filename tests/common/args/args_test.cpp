@@ -72,6 +72,8 @@ TEST_F(options, command_line_values_and_their_ranges)
 		{{"-maxfps", "10"}, [](const game_args &a) { return a.sys_max_fps == 30; }},
 		{{"-maxfps", "1000"}, [](const game_args &a) { return a.sys_max_fps == 200; }},
 		{{"-maxfps", "60"}, [](const game_args &a) { return a.sys_max_fps == 60; }},
+		{{"-maxfps", ""}, [](const game_args &a) { return a.sys_max_fps == 30; }},   // an empty number is 0
+		{{"-tracker_hostport", ""}, [](const game_args &a) { return a.mpl_tracker_port == 0; }},
 		{{"-udp_myport", "80"}, [](const game_args &a) { return a.mpl_udp_my_port == 0; }},
 		{{"-udp_myport", "5000"}, [](const game_args &a) { return a.mpl_udp_my_port == 5000; }},
 		{{"-udp_hostport", "65536"}, [](const game_args &a) { return a.mpl_udp_host_port == 0; }},
@@ -183,6 +185,7 @@ TEST_F(options, user_errors_end_with_their_text_and_exit_code_1)
 	const row rows[] = {
 		{{"-ini"}, "similar\\\\misc\\\\args:476: Missing parameter for argument \"-ini\" while processing <command line>"},
 		{{"-bogus"}, "similar\\\\misc\\\\args:478: Unhandled argument \"-bogus\" while processing <command line>"},
+		{{"-maxfps", "x60"}, "similar\\\\misc\\\\args:480: Failed to convert argument \"-maxfps\" parameter \"x60\" while processing <command line>"},
 		{{"-maxfps", "60x"}, "similar\\\\misc\\\\args:480: Failed to convert argument \"-maxfps\" parameter \"60x\" while processing <command line>"},
 		{{"-ini", "outer.ini"}, "Unhandled argument \"-bogus\" while processing \"inner.ini\"\n    included from \"outer.ini\"$"},
 		{{"-ini", "self.ini"}, "similar\\\\misc\\\\args:482: Nesting depth exceeded while processing \"self.ini\"(\n    included from \"self.ini\"){10}$"},

@@ -22,6 +22,8 @@ int probe(int argc, const char *const *argv)
 class cmd : public console_fixture
 {
 protected:
+	// More commands than any pass of these tests runs: a queue that keeps growing fails the pass.
+	static constexpr std::size_t PASS_BOUND = 5000;
 	int waiting = 0;
 	// Queues text (when given) at the back and runs one pass; the console lines of that pass.
 	strings pass(const char *text = nullptr)
@@ -29,7 +31,10 @@ protected:
 		if (text)
 			cmd_enqueue(0, text);
 		mark();
-		waiting = cmd_queue_process();
+		bool capped = false;
+		waiting = cmd_queue_process_limited(PASS_BOUND, &capped);
+		EXPECT_FALSE(capped) << "the pass of \"" << (text ? text : "") << "\" ran " << PASS_BOUND
+			<< " commands and still had more";
 		return since_mark();
 	}
 };
@@ -104,12 +109,17 @@ TEST_F(cmd, unknown_first_token_goes_to_set)
 		EXPECT_EQ(speed.value, r.value) << r.text;
 	}
 	EXPECT_EQ(speed.intval, 14);
-	// More than 30 tokens never reach "set".
-	std::string line = "zz_speed";
-	for (int i = 1; i <= 30; ++i)
+	// Exactly 30 tokens reach "set"; more than 30 never do.
+	std::string line = "zz_speed", value;
+	for (int i = 1; i < 30; ++i)
 		line += " 9";
+	value = line.substr(std::strlen("zz_speed "));
 	EXPECT_EQ(pass(line.c_str()), strings{});
-	EXPECT_EQ(speed.value, " 14");
+	EXPECT_EQ(speed.value, value);
+	EXPECT_EQ(pass("zz_speed 14"), strings{});
+	line += " 9";
+	EXPECT_EQ(pass(line.c_str()), strings{});
+	EXPECT_EQ(speed.value, "14");
 }
 
 TEST_F(cmd, aliases_define_show_replace_and_expand_before_later_commands)
@@ -194,6 +204,8 @@ TEST_F(cmd, help_lists_commands_and_wrong_argument_counts_show_help)
 	};
 	for (const auto &r : rows)
 		EXPECT_EQ(pass(r.text), r.out) << r.text;
+	// The help goes to the front of the queue: it is shown before the commands queued after the call.
+	EXPECT_EQ(pass("exec; echo after"), (strings{"exec <file>\n    execute <file>", "after"}));
 	cmd_addcommand("bare", probe, nullptr);
 	EXPECT_EQ(pass("help bare"), strings{"bare: no help found"});
 }

@@ -76,6 +76,27 @@ TEST_F(console, colour_codes_are_stripped)
 	EXPECT_NE(log.find(" strip\r\n"), std::string::npos);
 }
 
+TEST_F(console, puts_writes_only_the_given_length_everywhere)
+{
+	// The texts go on beyond the length given: only that part reaches the scroll-back, standard output
+	// and the log (a colour code cut by the length is its last byte).
+	testing::internal::CaptureStdout();
+	console_puts(CON_NORMAL, "plain-beyond", 5);
+	EXPECT_TRUE(newest_is("plain"));
+	char coloured[] = "co\x01\x22l\x03our\x01-beyond";
+	console_puts_stripped(CON_NORMAL, coloured, 10);
+	EXPECT_TRUE(newest_is("co\x01\x22l\x03our\x01"));
+	std::fflush(stdout);
+	const std::string out = testing::internal::GetCapturedStdout();
+	EXPECT_NE(out.find("plain\n"), std::string::npos) << out;
+	EXPECT_NE(out.find("colour\n"), std::string::npos) << out;
+	EXPECT_EQ(out.find("beyond"), std::string::npos) << out;
+	const std::string log = log_text();
+	EXPECT_NE(log.find(" plain\r\n"), std::string::npos) << log;
+	EXPECT_NE(log.find(" colour\r\n"), std::string::npos) << log;
+	EXPECT_EQ(log.find("beyond"), std::string::npos) << log;
+}
+
 TEST_F(console, the_129th_line_pushes_the_first_out_and_long_lines_are_cut)
 {
 	for (int i = 0; i <= 128; ++i)

@@ -175,8 +175,9 @@ TEST(Vec3, MagnitudesAndDistances)
 	}
 	EXPECT_EQ(vec3_mag_squared(vec3{F1_0, -F2_0, F3_0}), 14LL << 32);
 	EXPECT_EQ(vec3_dist_squared(vec3{F1_0, 0, 0}, vec3{0, F1_0, 0}), 2LL << 32);
-	// Far corners of the largest coordinates: the sum of squares stays exact in 64 bits.
-	EXPECT_EQ(vec3_mag(vec3{FIXED32_MIN, 0, 0}), static_cast<fixed32>(0x80000000u));
+	// Far corners of the largest coordinates: the sum of squares stays exact in 64 bits, and a length
+	// of 32768.0, which 16.16 cannot hold, saturates instead of turning negative.
+	EXPECT_EQ(vec3_mag(vec3{FIXED32_MIN, 0, 0}), FIXED32_MAX);
 	EXPECT_EQ(vec3_mag(vec3{0x40000000, 0x40000000, 0x40000000}), static_cast<fixed32>(1859775394));
 }
 

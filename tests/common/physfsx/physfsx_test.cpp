@@ -89,8 +89,9 @@ TEST_F(file_layer, fgets_splits_lines_at_every_terminator)
 		EXPECT_EQ(*end, '\0');
 		got.emplace_back(line.data(), end);
 	}
-	// A line that fills the buffer exactly is not followed by an empty piece; a longer one comes in pieces.
-	const std::vector<std::string> want{"one", "two", "three", "", "four", "abcdefgh", "abcdefgh", "ijkl", "end"};
+	// A line longer than the buffer comes in pieces; one that fills the buffer exactly is a full piece
+	// and its terminator is read as an empty line after it.
+	const std::vector<std::string> want{"one", "two", "three", "", "four", "abcdefgh", "", "abcdefgh", "ijkl", "end"};
 	EXPECT_EQ(got, want);
 	EXPECT_THROW(PHYSFSX_fgets_at_offset(line, 9, f.get()), std::invalid_argument);
 }

@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace zvc;
@@ -387,4 +389,191 @@ TEST(view_draw, random_polygons_never_write_outside_the_canvas)
 	texmap_interpolation_mode = 0;
 	texmap_select_scanline("c");
 	EXPECT_GT(c.drawn(), 97 * 61 / 2);
+}
+
+namespace {
+
+// A plain clip of point values, one plane after another, for comparison with the pooled clipper. The
+// intersection follows the edge rule: t = d(on) / (d(on) − d(off)) with d = s·c − z, the new x and y
+// stepped by t from the inside point, z put on the plane.
+view_point ref_edge(std::uint8_t plane, const view_point &on, const view_point &off)
+{
+	const bool on_x = plane == CC_OFF_LEFT || plane == CC_OFF_RIGHT;
+	const std::int64_t s = (plane == CC_OFF_RIGHT || plane == CC_OFF_TOP) ? 1 : -1;
+	const std::int64_t d_on = s * (on_x ? on.x : on.y) - on.z, d_off = s * (on_x ? off.x : off.y) - off.z;
+	const std::int64_t t = (d_on * 65536) / (d_on - d_off);
+	const auto step = [t](fixed32 a, fixed32 b) { return fixed32(a + ((std::int64_t(b) - a) * t) / 65536); };
+	view_point n;
+	n.x = step(on.x, off.x);
+	n.y = step(on.y, off.y);
+	n.z = fixed32(s * (on_x ? n.x : n.y));
+	n.flags = PF_TEMP_POINT;
+	if (on.flags & PF_UVS) {
+		n.u = step(on.u, off.u);
+		n.v = step(on.v, off.v);
+		n.flags |= PF_UVS;
+	}
+	if (on.flags & PF_LS) {
+		n.light = step(on.light, off.light);
+		n.flags |= PF_LS;
+	}
+	view_code_point(n);
+	return n;
+}
+
+// Each pass walks the points starting from the second (the list's first entry is seen last, as the
+// neighbour lists repeat it at the end), so the output order matches the clipper's.
+std::vector<view_point> ref_clip(std::vector<view_point> pts, std::uint8_t or_codes)
+{
+	for (std::uint8_t plane = CC_OFF_LEFT; plane <= CC_OFF_TOP; plane <<= 1) {
+		if (!(or_codes & plane))
+			continue;
+		const std::size_t n = pts.size();
+		std::vector<view_point> out;
+		for (std::size_t k = 1; k <= n; ++k) {
+			const view_point &p = pts[k % n], &prev = pts[k - 1], &next = pts[(k + 1) % n];
+			if (!(p.codes & plane)) {
+				out.push_back(p);
+				continue;
+			}
+			if (!(prev.codes & plane))
+				out.push_back(ref_edge(plane, prev, p));
+			if (!(next.codes & plane))
+				out.push_back(ref_edge(plane, next, p));
+		}
+		std::uint8_t and_codes = 0xFF;
+		or_codes = 0;
+		for (const view_point &p : out) {
+			and_codes &= p.codes;
+			or_codes |= p.codes;
+		}
+		if (out.empty() || and_codes)
+			return {};
+		pts = std::move(out);
+	}
+	return pts;
+}
+
+// Clips with the pooled clipper and compares every output point with the plain clip; frees the result.
+void expect_clip_matches_reference(std::vector<view_point> pts, const std::string &name)
+{
+	std::string what = name + " {";
+	for (const view_point &p : pts)
+		what += " (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+	what += " }";
+	auto list = pointers(pts);
+	const std::uint8_t or_codes = view_combine_codes(int(pts.size()), list.data()).or_codes;
+	const std::vector<view_point> want = ref_clip(pts, or_codes);
+	view_pool_reset();
+	view_point *out[VIEW_MAX_POINT_LIST];
+	const int n = view_clip_polygon(int(pts.size()), list.data(), out, or_codes);
+	ASSERT_EQ(std::size_t(n), want.size()) << what;
+	for (int i = 0; i < n; ++i) {
+		const view_point &g = *out[i], &w = want[std::size_t(i)];
+		// u, v and light mean something only where their flags say so.
+		const std::uint8_t carried = PF_UVS | PF_LS;
+		const bool uv_same = !(w.flags & PF_UVS) || (g.u == w.u && g.v == w.v);
+		const bool light_same = !(w.flags & PF_LS) || g.light == w.light;
+		EXPECT_TRUE(g.x == w.x && g.y == w.y && g.z == w.z && g.codes == w.codes &&
+			(g.flags & carried) == (w.flags & carried) && uv_same && light_same)
+			<< what << ": point " << i << " is (" << g.x << ", " << g.y << ", " << g.z << ") codes " << int(g.codes)
+			<< ", the plain clip gives (" << w.x << ", " << w.y << ", " << w.z << ") codes " << int(w.codes);
+	}
+	// Every output point is distinct: a pool point handed out twice would appear twice.
+	for (int i = 0; i < n; ++i)
+		for (int j = i + 1; j < n; ++j)
+			EXPECT_NE(out[i], out[j]) << what << ": entries " << i << " and " << j;
+	view_free_temp_points(n, out);
+	EXPECT_EQ(view_pool_taken(), 0) << what;
+}
+
+view_point with_uvl(view_point p, double u, double v, double l)
+{
+	p.u = fl2f(u);
+	p.v = fl2f(v);
+	p.light = fl2f(l);
+	p.flags = PF_UVS | PF_LS;
+	return p;
+}
+
+}
+
+TEST(view_clip, passes_over_consecutive_outside_temporary_points_match_a_plain_clip)
+{
+	// A wide triangle whose left cut leaves two temporary points next to each other beyond the top and
+	// the bottom planes, and one whose cuts leave temporary points at the start of the list (the entries
+	// that each pass repeats at its end).
+	expect_clip_matches_reference({with_uvl(at(-30, 30, 10), 0, 0, 1), with_uvl(at(8, 0, 10), 1, 0, 0.5),
+		with_uvl(at(-30, -30, 10), 0, 1, 0)}, "two temporary points beyond top and bottom");
+	expect_clip_matches_reference({at(-25, 0, 10), at(0, 25, 10), at(25, 0, 10), at(0, -25, 10)},
+		"a diamond crossing all four planes");
+	expect_clip_matches_reference({at(-40, 12, 10), at(40, 12, 10), at(40, 11, 10), at(-40, 11, 10)},
+		"a bar through the left and right planes, beyond the top");
+	expect_clip_matches_reference({at(-30, 20, 10), at(-2, 2, 10), at(-30, -20, 10), at(-60, 0, 10)},
+		"two planes, left then top and bottom");
+
+	// Crosses the left, right, bottom and top planes; after the first cuts, two temporary points next to
+	// each other lie beyond a later plane, the second right after the first was clipped away.
+	const auto raw = [](fixed32 x, fixed32 y, fixed32 z) {
+		view_point p;
+		p.x = x;
+		p.y = y;
+		p.z = z;
+		view_code_point(p);
+		return p;
+	};
+	expect_clip_matches_reference({raw(66423, -370596, 409373), raw(777521, -874242, 552212),
+		raw(11525, -1096235, 436582), raw(-721947, -100129, 413502), raw(-569338, 135140, 359678),
+		raw(111299, 383346, 263130), raw(450246, 564911, 484356), raw(912293, 866918, 299797)},
+		"an octagon over four planes");
+
+	// Random polygons crossing two and three planes.
+	std::mt19937 rng(4711);
+	std::uniform_real_distribution<double> pos(-30, 30), depth(2, 30), unit(0, 1);
+	int multi = 0;
+	for (int trial = 0; trial < 3000; ++trial) {
+		const int n = 3 + int(rng() % 6);
+		const double z = depth(rng);
+		std::vector<view_point> pts;
+		for (int i = 0; i < n; ++i) {
+			const double a = 2 * M_PI * (i + unit(rng) * 0.8) / n, r = z * (0.6 + 2 * unit(rng));
+			pts.push_back(with_uvl(at(pos(rng) * 0.2 + r * std::cos(a), pos(rng) * 0.2 - r * std::sin(a), z + pos(rng) * 0.1),
+				unit(rng), unit(rng), unit(rng)));
+		}
+		auto list = pointers(pts);
+		const std::uint8_t or_codes = view_combine_codes(n, list.data()).or_codes;
+		if (std::popcount(unsigned(or_codes & 0x0F)) < 2 || (or_codes & CC_BEHIND))
+			continue;
+		++multi;
+		expect_clip_matches_reference(pts, "random polygon");
+		if (HasFailure())
+			return;
+	}
+	EXPECT_GT(multi, 1000);
+}
+
+TEST(view_draw, sphere_radius_takes_the_view_x_scale_on_a_non_square_canvas)
+{
+	// 128 x 64 with square pixels: the window scale is (0.5, 1.0), so a radius of 4.0 at depth 10 is
+	// 4.0 × 0.5 × 64 / 10 = 12.8 pixels; a zoom of 2 halves it again. The disc's middle row and column
+	// are 2 × 12 + 1 (or 2 × 6 + 1) pixels long.
+	gr_screen *const saved_screen = gr_current_screen;
+	gr_current_screen = nullptr;
+	struct Case { fixed32 zoom; int across; };
+	for (const Case &k : {Case{F1_0, 25}, Case{F2_0, 13}}) {
+		framed_canvas c(128, 64);
+		view_set_camera(VEC3_ZERO, MAT3_IDENTITY, k.zoom);
+		ASSERT_EQ(view_window_scale.x, F0_5);
+		view_point centre = at(0, 0, 10);
+		EXPECT_TRUE(view_draw_sphere(c.sub, centre, i2f(4), 6));
+		int row = 0, column = 0;
+		for (unsigned x = 0; x < 128; ++x)
+			row += c.at(x, 32) == 6;
+		for (unsigned y = 0; y < 64; ++y)
+			column += c.at(64, y) == 6;
+		EXPECT_EQ(row, k.across) << "zoom " << k.zoom;
+		EXPECT_EQ(column, k.across) << "zoom " << k.zoom;
+		EXPECT_TRUE(c.frame_intact());
+	}
+	gr_current_screen = saved_screen;
 }

@@ -126,12 +126,15 @@ TEST(rle, decode_row_stops_at_its_bounds)
 		{{1, 0xE3, 5, 0xE0}, 2, {1}},             // the run does not fit
 		{{1, 2, 3, 0xE0}, 2, {1, 2}},             // literals cut at the output end
 		{{4, 0xE2}, 8, {4}},                      // the run's colour byte is missing
+		{{1, 0xE3, 5, 7, 8}, 8, {1, 5, 5, 5}},   // literals after the last run, with no end byte
 	};
 	for (const auto &c : cases) {
-		bytes out(c.cap, 0);
+		// Nothing is written beyond the position given back: unterminated literals are not copied.
+		bytes out(c.cap, 0xAA);
 		std::uint8_t *end = gr_rle_decode_row(c.src.data(), out.data(), c.src.data() + c.src.size(),
 			out.data() + out.size());
 		EXPECT_EQ(bytes(out.data(), end), c.out);
+		EXPECT_EQ(bytes(end, out.data() + out.size()), bytes(c.cap - c.out.size(), 0xAA)) << "after the row";
 	}
 }
 

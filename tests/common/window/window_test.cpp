@@ -121,6 +121,41 @@ TEST_F(WindowStack, CreationDeactivatesTheOldFrontAndActivatesTheNewOne)
 	EXPECT_EQ(window_get_first(), b);
 }
 
+TEST_F(WindowStack, ConstructionSetsTheOlderAndOldestWindowsBeforeTheCreationEvents)
+{
+	// On an empty stack a new window is the oldest at once, though not yet in front.
+	auto *a = new test_window(*screen, "a");
+	EXPECT_EQ(window_get_first(), a);
+	EXPECT_EQ(window_get_front(), nullptr);
+	EXPECT_EQ(a->older(), nullptr);
+	window_send_creation_events(a);
+	EXPECT_EQ(window_get_front(), a);
+
+	// Over a front window: that one is its older window; the oldest stays.
+	auto *b = new test_window(*screen, "b");
+	EXPECT_EQ(b->older(), a);
+	EXPECT_EQ(window_get_first(), a);
+	EXPECT_EQ(window_get_front(), a);
+	EXPECT_TRUE(Log.size() == 2) << "nothing is sent before the creation events";
+	window_send_creation_events(b);
+	EXPECT_EQ(window_get_front(), b);
+	EXPECT_EQ(a->newer(), b);
+	EXPECT_TRUE(window_close(b));
+	EXPECT_TRUE(window_close(a));
+
+	// A window destroyed before its creation events leaves nothing behind; one linked while another
+	// waits for its creation events becomes the oldest.
+	delete new test_window(*screen, "gone");
+	EXPECT_EQ(window_get_first(), nullptr);
+	auto *waiting = new test_window(*screen, "waiting");
+	test_window *c = open("c");
+	EXPECT_EQ(window_get_first(), c);
+	window_send_creation_events(waiting);
+	EXPECT_EQ(window_get_first(), c);
+	EXPECT_EQ(c->newer(), waiting);
+	EXPECT_EQ(window_get_front(), waiting);
+}
+
 TEST_F(WindowStack, ModalFrontStopsInputAndUnhandledInputReachesTheStandardHandler)
 {
 	struct row {

@@ -2,6 +2,7 @@
 // rule of every key that refuses or repairs a value.
 #include "similar/main/config.h"
 #include "similar/2d/palette.h"
+#include "similar/main/player.h"
 #include "tests/support/physfs_dir.h"
 #include "tests/support/test_support.h"
 #include "tools/lib/hog_writer.h"
@@ -40,7 +41,7 @@ protected:
 auto fields(const game_config &c)
 {
 	return std::tie(c.DigiVolume, c.MusicVolume, c.ReverseStereo, c.OrigTrackOrder, c.MusicType,
-		c.CMLevelMusicPlayOrder, c.CMLevelMusicTrack, c.CMLevelMusicPath, c.CMMiscMusic, c.GammaLevel, c.LastPlayer,
+		c.CMLevelMusicPlayOrder, c.CMLevelMusicTrack, c.CMLevelMusicPath, c.CMMiscMusic, c.GammaLevel,
 		c.LastMission, c.GameResolution, c.AspectX, c.AspectY, c.WindowMode, c.TexFilt, c.TexAnisotropy,
 		c.MovieTexFilt, c.MovieSubtitles, c.VSync, c.Multisample, c.FPSIndicator, c.GrabInput);
 }
@@ -82,7 +83,7 @@ TEST_F(config_file, written_settings_read_back_the_same)
 	set_text(c.CMMiscMusic[4], "credits.ogg");
 	c.GammaLevel = 7;
 	gr_palette_set_gamma(7);
-	set_text(c.LastPlayer, "pilot");
+	set_text(get_local_player().callsign, "pilot");
 	set_text(c.LastMission, "Sample Mission");
 	c.GameResolution = {1024, 768};
 	c.AspectX = 9;
@@ -98,8 +99,10 @@ TEST_F(config_file, written_settings_read_back_the_same)
 	put("stale contents that the write replaces\n");
 	ASSERT_EQ(write_game_config(), 0);
 	gr_palette_set_gamma(0);
+	get_local_player().callsign = {};
 	ASSERT_EQ(read_game_config(), 0);
 	EXPECT_TRUE(fields(Game_config) == fields(saved));
+	EXPECT_STREQ(get_local_player().callsign.data(), "pilot");
 	EXPECT_EQ(gr_palette_get_gamma(), 7);
 }
 
@@ -123,7 +126,8 @@ TEST_F(config_file, each_key_refuses_or_repairs_a_bad_value)
 		{"ResolutionX=800\nResolutionY=65536\n", [](const game_config &c) { return c.GameResolution == screen_resolution{640, 480}; }},
 		{"ResolutionX=800\nResolutionY=199\n", [](const game_config &c) { return c.GameResolution == screen_resolution{640, 480}; }},
 		{"ResolutionX=800\nResolutionY=600\n", [](const game_config &c) { return c.GameResolution == screen_resolution{800, 600}; }},
-		{"LastPlayer=ABCDEFGHIJ\n", [](const game_config &c) { return !std::strcmp(c.LastPlayer.data(), "abcdefgh"); }},
+		// The last pilot is the local player's callsign.
+		{"LastPlayer=ABCDEFGHIJ\n", [](const game_config &) { return !std::strcmp(get_local_player().callsign.data(), "abcdefgh"); }},
 		{"LastMission=" + name26 + "\n", [](const game_config &c) { return c.LastMission[0] == 0; }},
 		{"LastMission=" + name26.substr(1) + "\n", [](const game_config &c) { return std::strlen(c.LastMission.data()) == 25; }},
 		{"CMMiscMusic2=" + path260 + "\n", [](const game_config &c) { return c.CMMiscMusic[2][0] == 0; }},
@@ -144,7 +148,7 @@ TEST_F(config_file, each_key_refuses_or_repairs_a_bad_value)
 TEST_F(config_file, truncated_and_mangled_files_keep_every_setting_in_its_range)
 {
 	config_set_defaults();
-	set_text(Game_config.LastPlayer, "pilot");
+	set_text(get_local_player().callsign, "pilot");
 	set_text(Game_config.CMMiscMusic[0], "song.ogg");
 	ASSERT_EQ(write_game_config(), 0);
 	const std::string valid = written();
@@ -161,7 +165,7 @@ TEST_F(config_file, truncated_and_mangled_files_keep_every_setting_in_its_range)
 		EXPECT_LE(c.MusicVolume, CONFIG_MAX_VOLUME);
 		EXPECT_TRUE(c.GammaLevel >= 0 && c.GammaLevel <= CONFIG_MAX_GAMMA);
 		EXPECT_TRUE(c.GameResolution.width >= 320 && c.GameResolution.height >= 200);
-		EXPECT_LT(std::strlen(c.LastPlayer.data()), CALLSIGN_BYTES);
+		EXPECT_LT(strnlen(get_local_player().callsign.data(), CALLSIGN_BYTES), CALLSIGN_BYTES);
 		EXPECT_LT(std::strlen(c.LastMission.data()), MISSION_NAME_BYTES);
 		for (const auto &m : c.CMMiscMusic)
 			EXPECT_LT(strnlen(m.data(), m.size()), m.size());

@@ -85,7 +85,8 @@ TEST_F(game_fonts_test, sample_fonts_follow_the_screen_size)
 	EXPECT_EQ(zvc::gr_current_screen->font_scale_x, 1.0f);
 	EXPECT_EQ(gr_open_font_count(), 4u);
 
-	// Every mode set chooses again; a font already loaded from the chosen file stays the same record.
+	// Every mode set chooses again and loads the chosen file; a font loaded again from the same file
+	// keeps its record, so canvases pointing at it stay valid.
 	ASSERT_EQ(gr_set_mode(screen_mode(640, 480)), 0);
 	expect_files(HIGH, "640x480");
 	const zvc::grs_font *title = game_fonts[GFONT_BIG_1].get();
@@ -151,6 +152,33 @@ TEST_F(game_fonts_test, only_low_resolution_files_present)
 	// The first game registers the missing file anyway and falls back to the low-resolution name.
 	EXPECT_EQ(gamefont_loaded_candidate(GFONT_SMALL), ZV_GAME == 1 ? -1 : 0);
 	EXPECT_EQ(gamefont_candidate_count(GFONT_SMALL), ZV_GAME == 1 ? 2u : 1u);
+}
+
+TEST_F(game_fonts_test, choosing_the_loaded_file_again_reads_it_again)
+{
+	zvtest::temp_dir dir;
+	for (const char *name : HIGH)
+		ASSERT_TRUE(zvtools::write_file(dir.file(name), zvtools::font_file(fontfix::test_font(zvc::FT_PROPORTIONAL))));
+	start(dir.path(), 640, 480);
+	gamefont_load_all();
+	const zvc::grs_font *small = game_fonts[GFONT_SMALL].get();
+	ASSERT_NE(small, nullptr);
+	EXPECT_EQ(small->height, fontfix::HEIGHT);
+	EXPECT_EQ(zvc::gr_current_canvas->font, small);
+
+	// The file changes on the search path (a fixed-width font of another height): the next choice for
+	// the same screen reads it, into the same record.
+	zvtools::font_design taller = fontfix::test_font(0);
+	taller.height = fontfix::HEIGHT + 2;
+	for (auto &g : taller.glyphs)
+		g.pixels.resize(std::size_t(g.width) * taller.height, 0);
+	ASSERT_TRUE(zvtools::write_file(dir.file(HIGH[GFONT_SMALL]), zvtools::font_file(taller)));
+	gr_canvas_set_font(*zvc::gr_current_canvas, nullptr);
+	gamefont_choose_game_font(800, 600);
+	ASSERT_EQ(game_fonts[GFONT_SMALL].get(), small);
+	EXPECT_EQ(small->height, fontfix::HEIGHT + 2);
+	EXPECT_FALSE(small->flags & zvc::FT_PROPORTIONAL);
+	EXPECT_EQ(zvc::gr_current_canvas->font, small) << "the last font chosen";
 }
 
 TEST_F(game_fonts_test, no_fitting_file_is_fatal)

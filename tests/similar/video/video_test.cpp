@@ -154,11 +154,21 @@ TEST_F(Video, DarkenedColoursPointAtTheDimmedEntries)
 	p[2] = {63, 63, 63};
 	p[3] = {0, 0, 28};
 	p[4] = {0, 0, 63};
+	zvc::gr_game_palette = p;
+	zvc::gr_closest_colour_cache_reset();
 	gr_apply_palette(p);
 	const auto &dark = gr_darkened_colours();
 	EXPECT_EQ(dark[0], 0);
 	EXPECT_EQ(dark[2], 1);
 	EXPECT_EQ(dark[4], 3);
+
+	// The dimmed colours are found in the game palette, also when another palette is sent.
+	gr_palette other;
+	other.fill({63, 63, 63});
+	other[7] = {28, 28, 28};
+	gr_apply_palette(other);
+	EXPECT_EQ(dark[0], 1) << "white dimmed is entry 1 of the game palette";
+	EXPECT_EQ(dark[7], 0) << "(28, 28, 28) dimmed is (12, 12, 12), nearest to black in the game palette";
 }
 
 // Window canvases are remade over the new screen on a mode change: each keeps its place and size
