@@ -41,6 +41,7 @@ struct highest_level_entry
 {
 	std::array<char, MISSION_SHORT_NAME_BYTES> shortname{};
 	std::uint8_t level_num = 0;
+	bool operator==(const highest_level_entry &) const = default;
 };
 
 // The pilot's settings, in the order of the pilot's files; defaults are those of reset_player_config.
@@ -99,6 +100,7 @@ struct pilot_settings
 	std::uint8_t cloakinvultimer = 0;
 	int alphaeffects = 0;               // graphics toggles
 	int dynlightcolor = 0;
+	bool operator==(const pilot_settings &) const = default;
 };
 extern pilot_settings PlayerCfg;
 
