@@ -409,7 +409,7 @@ bool read_mission_file(mission_record &m, PHYSFS_File *f)
 			return refuse(m, "uses unsupported critical directive", k);
 	}
 	if (ZV_GAME >= 2 && !m.has_alternate_ham)
-		zvc::console_printf(zvc::CON_VERBOSE, "Mission %s has no HAM.", m.filename());
+		zvc::console_printf(zvc::CON_NORMAL, "Mission %s has no HAM.", m.filename());
 	return true;
 }
 
