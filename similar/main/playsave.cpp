@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace ZV_NS {
 
@@ -1133,12 +1134,16 @@ int read_player_file()
 		show_error(text_string(TXT_ERROR), std::string("Error reading PLR file\n\n") + zvc::PHYSFSX_last_error());
 		return -1;
 	}
+	// A refused file leaves the pilot's settings as they were.
+	const auto before = std::make_unique<pilot_settings>(PlayerCfg);
 	reset_player_config();
 	const plr_read_outcome o = plr_file_read(bytes, PlayerCfg);
 	if (o.fatal)
 		zvc::error_fatal_printf("similar\\main\\playsave", o.fatal_line, "read_player_file", "reading at %lu",
 			static_cast<unsigned long>(o.fatal_position));
 	if (o.result < 0) {
+		PlayerCfg = *before;
+		kconfig_apply_player_bindings();
 		show_error(o.title.c_str(), o.message);
 		return -1;
 	}

@@ -426,8 +426,11 @@ TEST_F(pilot_files, refused_files_give_their_messages)
 		EXPECT_FALSE(o.fatal) << r.what;
 		EXPECT_EQ(o.message, r.message) << r.what;
 	}
+	// A refused file changes nothing.
+	PlayerCfg.hud = 2;
 	put("tester.plr", wrong);
 	EXPECT_EQ(read_player_file(), -1);
+	EXPECT_EQ(PlayerCfg.hud, 2);
 }
 
 TEST_F(pilot_files, a_guard_mismatch_clears_the_totals_and_writes_the_pilot_again)
