@@ -4,7 +4,9 @@
 
 #include "common/main/console.h"
 #include "common/misc/error.h"
+#include "similar/main/bm.h"
 #include "similar/main/config.h"
+#include "tools/lib/ham_writer.h"
 #include "tests/support/physfs_dir.h"
 #include "tests/support/test_support.h"
 #include "tools/lib/hog_writer.h"
@@ -360,6 +362,39 @@ TEST_F(missions, a_first_game_mission_on_the_second_program)
 	EXPECT_TRUE(logged("zorvane.hog not available, this mission may be missing some files required for briefings and exit sequence"));
 	EXPECT_EQ(ActiveMission->kind, MISSION_KIND_SECOND_GAME);   // "name" gives kind 3
 	EXPECT_EQ(names(ActiveMission->level_names), std::vector<std::string>{"f.rzl"});
+}
+#endif
+
+#if ZV_GAME >= 2
+TEST_F(missions, the_extra_table_file_by_kind)
+{
+	ASSERT_TRUE(PHYSFS_mount(zvtest::sample_dir().c_str(), nullptr, 1));   // the game's own table file
+	ASSERT_EQ(read_hamfile(), 1);
+	const unsigned robots = N_robot_types;
+	zvtools::extra_robots_file x;
+	x.robots.resize(2);
+	zvtools::hog_writer mission_hog, extra_hog;
+	ASSERT_TRUE(mission_hog.add("z.ham", zvtools::extra_robots_build(x)));
+	x.robots.resize(3);
+	ASSERT_TRUE(extra_hog.add("extra.ham", zvtools::extra_robots_build(x)));
+	fs::create_directories(dir.file("missions"));
+	ASSERT_TRUE(zvtools::write_file(dir.file("missions/z.hog"), mission_hog.build()));
+	ASSERT_TRUE(zvtools::write_file(dir.file("extra.hog"), extra_hog.build()));
+	// "zname": the mission's own "%s.ham", signed.
+	ASSERT_TRUE(load_addon("z", "zname=Z\nnum_levels=1\nz.rl2\n"));
+	mission_load_table_file();
+	const unsigned with_two = N_robot_types;   // extra robots go after the game's full set
+	EXPECT_GE(with_two, robots + 2);
+	// "!name": the named file from its archive, mounted for the read only; the game's table comes first.
+	ASSERT_TRUE(load_addon("c", "!name=C\nnum_levels=1\nc.rl2\n!ham=extra.ham\n"));
+	mission_load_table_file();
+	EXPECT_EQ(N_robot_types, with_two + 1);
+	EXPECT_FALSE(zvc::PHYSFSX_exists("extra.ham"));
+	// "name": nothing more.
+	ASSERT_TRUE(load_addon("n", "name=N\nnum_levels=1\nn.rl2\n"));
+	mission_load_table_file();
+	EXPECT_EQ(N_robot_types, with_two + 1);
+	bm_reset_tables();
 }
 #endif
 
