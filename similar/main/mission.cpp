@@ -525,21 +525,19 @@ void check_secret_bases(mission_record &m)
 bool load_tables(mission_record &m)
 {
 	const bool first_game = m.kind == MISSION_KIND_FIRST_GAME;
-	if constexpr (ZV_GAME >= 2) {
-		if (first_game) {
-			if (!zvc::PHYSFSX_add_relative_to_search_path(FIRST_GAME_ARCHIVE, 0))
-				zvc::console_printf(zvc::CON_NORMAL, "zorvane.hog not available, this mission may be missing some files required for briefings and exit sequence\n");
-		} else
-			zvc::PHYSFSX_remove_relative_from_search_path(FIRST_GAME_ARCHIVE);
 #if ZV_GAME >= 2
-		if (m.builtin_hogsize == HOGSIZE_OEM || m.builtin_hogsize == HOGSIZE_DEMO ||
-			m.builtin_hogsize == HOGSIZE_DEMO_OLD) {
-			second_game_builtin_tables(m);
-			cut_at_missing_level(m);
-			return true;
-		}
-#endif
+	// The first game's archive is on the search path only while one of its missions is played.
+	if (first_game) {
+		if (!zvc::PHYSFSX_add_relative_to_search_path(FIRST_GAME_ARCHIVE, 0))
+			zvc::console_printf(zvc::CON_NORMAL, "zorvane.hog not available, this mission may be missing some files required for briefings and exit sequence\n");
+	} else
+		zvc::PHYSFSX_remove_relative_from_search_path(FIRST_GAME_ARCHIVE);
+	if (m.builtin_hogsize == HOGSIZE_OEM || m.builtin_hogsize == HOGSIZE_DEMO || m.builtin_hogsize == HOGSIZE_DEMO_OLD) {
+		second_game_builtin_tables(m);
+		cut_at_missing_level(m);
+		return true;
 	}
+#endif
 	if (first_game && !std::strcmp(m.filename(), FIRST_GAME_STEM)) {
 		first_game_builtin_tables(m);
 		cut_at_missing_level(m);

@@ -711,7 +711,7 @@ void qln_line(qln_section section, const char *key, const char *value, pilot_set
 
 // Splits a text into the lines the line reader would give: the end of line dropped, a line longer than
 // the buffer in pieces.
-std::vector<std::string> qln_lines(const char *text)
+std::vector<std::string> qln_lines(const char *text, std::size_t line_bytes = QLN_LINE_BYTES)
 {
 	std::vector<std::string> lines;
 	std::string cur;
@@ -727,7 +727,7 @@ std::vector<std::string> qln_lines(const char *text)
 			continue;
 		}
 		cur += *p;
-		if (cur.size() == QLN_LINE_BYTES - 1) {
+		if (cur.size() == line_bytes - 1) {
 			lines.push_back(cur);
 			cur.clear();
 		}
@@ -1335,7 +1335,8 @@ bool efficiency_file_read(const char *text, int &kills, int &deaths)
 	long long k = -1, d = -1;
 	bool key_ok = false;
 	long long stored_k = -2, stored_d = -2;
-	for (const std::string &line : qln_lines(text)) {
+	constexpr std::size_t EFFICIENCY_LINE_BYTES = 128;
+	for (const std::string &line : qln_lines(text, EFFICIENCY_LINE_BYTES)) {
 		if (!line.compare(0, 6, "kills:"))
 			stored_k = static_cast<std::uint32_t>(std::strtol(line.c_str() + 6, nullptr, 10));
 		else if (!line.compare(0, 7, "deaths:"))

@@ -678,10 +678,62 @@ TEST_F(pilot_files, first_game_pilot_file_sizes)
 	EXPECT_EQ(o.message, "old save game not supported");
 }
 
+TEST_F(pilot_files, first_game_pilot_file_laid_out_byte_by_byte)
+{
+	pilot_settings &c = PlayerCfg;
+	c.default_difficulty = 2;
+	c.auto_leveling = 0;
+	c.NHighestLevels = 1;
+	set_text(c.HighestLevels[0].shortname, "zorvane");
+	c.HighestLevels[0].level_num = 6;
+	for (unsigned i = 0; i < 50; ++i) {
+		c.key_settings[0][i] = std::uint8_t(i);
+		c.key_settings[1][i] = std::uint8_t(100 + i);
+		c.key_settings[2][i] = std::uint8_t(200 - i);
+	}
+	c.control_type = 3;
+	bytes b;
+	auto u8 = [&](unsigned x) { b.push_back(std::uint8_t(x)); };
+	auto u16 = [&](unsigned x) { u8(x); u8(x >> 8); };
+	auto u32 = [&](unsigned x) { u16(x & 0xffff); u16(x >> 16); };
+	u8('R'); u8('L'); u8('P'); u8('Z');   // 0 signature
+	u16(8);                                 // 4 saved-game format
+	u16(16);                                // 6 pilot version
+	u32(1);                                 // 8 highest-level count
+	u32(2);                                 // 12 default_difficulty
+	u32(0);                                 // 16 auto_leveling
+	for (const char ch : std::string("zorvane\0\0", 9))   // 20 the entry: name and level
+		u8(std::uint8_t(ch));
+	u8(6);
+	b.insert(b.end(), 1740, 0);             // 30 ten empty saved-game records
+	for (const auto &m : c.multi_macros)    // 1770 macros
+		for (const char ch : m)
+			u8(std::uint8_t(ch));
+	for (unsigned i = 0; i < 50; ++i)
+		u8(i);                              // 1910 keyboard
+	for (unsigned i = 0; i < 50; ++i)
+		u8(100 + i);                        // 1960 joystick
+	b.insert(b.end(), 150, 0x30);           // 2010 filler
+	for (unsigned i = 0; i < 50; ++i)
+		u8(200 - i);                        // 2160 mouse
+	b.insert(b.end(), 50, 0x30);            // 2210 filler
+	u8(3);                                  // 2260 control_type
+	u8(8);
+	const bytes built = plr_file_build(c);
+	ASSERT_EQ(built.size(), b.size());
+	for (std::size_t i = 0; i < b.size(); ++i)
+		ASSERT_EQ(int(built[i]), int(b[i])) << "offset " << i;
+	pilot_settings back;
+	ASSERT_EQ(plr_file_read(b, back).result, 0);
+	EXPECT_EQ(back.HighestLevels[0], c.HighestLevels[0]);
+	EXPECT_EQ(back.control_type, 3);
+	EXPECT_EQ(back.key_settings[2][49], 151);
+}
+
 TEST_F(pilot_files, first_game_efficiency_file)
 {
 	int kills = -1, deaths = -1;
-	for (const auto &[k, d] : {std::pair{0, 0}, std::pair{17, 5}, std::pair{123456, 99}}) {
+	for (const auto &[k, d] : {std::pair{0, 0}, std::pair{17, 5}, std::pair{123456, 99}, std::pair{2147483647, -1}}) {
 		const std::string text = efficiency_file_build(k, d);
 		EXPECT_TRUE(efficiency_file_read(text.c_str(), kills, deaths)) << text;
 		EXPECT_EQ(kills, k);
