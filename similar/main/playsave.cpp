@@ -1238,9 +1238,11 @@ highest_level_entry &find_highest_level_entry()
 	if (PlayerCfg.NHighestLevels > MAX_HIGHEST_LEVELS)
 		zvc::throw_partial_range_error(__FILE__, __LINE__, "end", PlayerCfg.NHighestLevels,
 			PlayerCfg.HighestLevels.data(), MAX_HIGHEST_LEVELS, "PlayerCfg.HighestLevels");
-	const char *name = mission_short_name();
+	// Entries hold 8 characters of the name: a longer name is compared by those, so it finds its entry again.
+	std::array<char, MISSION_SHORT_NAME_BYTES> name;
+	copy_text(name, mission_short_name());
 	for (std::size_t i = 0; i < PlayerCfg.NHighestLevels; ++i)
-		if (!zvc::string_compare_nocase(PlayerCfg.HighestLevels[i].shortname.data(), name))
+		if (!zvc::string_compare_nocase(PlayerCfg.HighestLevels[i].shortname.data(), name.data()))
 			return PlayerCfg.HighestLevels[i];
 	std::size_t i = PlayerCfg.NHighestLevels;
 	if (i < MAX_HIGHEST_LEVELS)
@@ -1248,7 +1250,7 @@ highest_level_entry &find_highest_level_entry()
 	else
 		i = MAX_HIGHEST_LEVELS - 1;
 	highest_level_entry &e = PlayerCfg.HighestLevels[i];
-	copy_text(e.shortname, name);
+	e.shortname = name;
 	e.level_num = 0;
 	return e;
 }

@@ -579,6 +579,12 @@ TEST_F(pilot_files, highest_levels_per_mission)
 	ASSERT_EQ(read_player_file(), 0);
 	EXPECT_EQ(PlayerCfg.hud, 2);
 	EXPECT_EQ(get_highest_level(), 5);
+	// A name longer than an entry holds finds its entry again.
+	set_mission("missions/averylongname");
+	set_highest_level(4);
+	const std::uint16_t count = PlayerCfg.NHighestLevels;
+	EXPECT_EQ(get_highest_level(), 4);
+	EXPECT_EQ(PlayerCfg.NHighestLevels, count);
 	// A mission without a short name shares the level of "HALVERN".
 	set_mission("halvern");
 	set_highest_level(9);
