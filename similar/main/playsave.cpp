@@ -292,6 +292,11 @@ plr_read_outcome short_block()
 	return o;
 }
 
+// What the pilot's menus offer; a file's larger value is taken as the largest.
+constexpr int DIFFICULTY_MAX = 4;
+constexpr int COCKPIT_MODE_MAX = 4;
+constexpr std::uint8_t MISSILE_VIEW_MAX = 2;
+
 // A short read of a single number ends reading with the fatal outcome.
 #define PLR_NUMBER(call) \
 	do { \
@@ -345,15 +350,15 @@ plr_read_outcome plr_read_second_game(plr_cursor &c, pilot_settings &cfg)
 	PLR_NUMBER(c.u32(reserved32));
 	std::uint8_t b;
 	PLR_NUMBER(c.u8(b));
-	cfg.default_difficulty = b;
+	cfg.default_difficulty = std::min<int>(b, DIFFICULTY_MAX);   // it indexes per-difficulty tables
 	PLR_NUMBER(c.u8(b));
 	cfg.auto_leveling = b;
 	PLR_NUMBER(c.u8(b));   // the reticle flag: rettype is the options file's
 	PLR_NUMBER(c.u8(b));
-	cfg.cockpit_mode = b;
+	cfg.cockpit_mode = std::min<int>(b, COCKPIT_MODE_MAX);
 	PLR_NUMBER(c.u8(b));
 	PLR_NUMBER(c.u8(b));
-	cfg.missile_view = b;
+	cfg.missile_view = std::min<std::uint8_t>(b, MISSILE_VIEW_MAX);
 	PLR_NUMBER(c.u8(b));
 	cfg.headlight_on_when_picked_up = b;
 	PLR_NUMBER(c.u8(b));
@@ -452,7 +457,7 @@ plr_read_outcome plr_read_first_game(plr_cursor &c, pilot_settings &cfg, std::si
 	} else
 		macro_bytes = PLR1_OLD_MACRO_BYTES;
 	PLR_NUMBER(c.u32(v));
-	cfg.default_difficulty = int(v);
+	cfg.default_difficulty = int(std::min<std::uint32_t>(v, DIFFICULTY_MAX));
 	PLR_NUMBER(c.u32(v));
 	cfg.auto_leveling = int(v);
 	bool ok;
@@ -620,7 +625,6 @@ bool reticle_type_offered(long v)
 constexpr int RETICLE_COLOUR_MAX = 32;
 constexpr int RETICLE_SIZE_MAX = 4;
 constexpr int HUD_MODE_MAX = 3;
-constexpr int COCKPIT_MODE_MAX = 4;
 
 void read_weapon_order(const char *value, std::array<std::uint8_t, WEAPON_ORDER_BYTES> &order)
 {

@@ -433,6 +433,19 @@ TEST_F(pilot_files, refused_files_give_their_messages)
 	EXPECT_EQ(PlayerCfg.hud, 2);
 }
 
+TEST_F(pilot_files, pilot_file_values_beyond_the_menus_are_limited)
+{
+	bytes f = plr_fixture({});
+	f[10] = 200;   // default_difficulty
+	f[13] = 9;     // cockpit_mode
+	f[15] = 7;     // missile_view
+	pilot_settings c;
+	ASSERT_EQ(plr_file_read(f, c).result, 0);
+	EXPECT_EQ(c.default_difficulty, 4);
+	EXPECT_EQ(c.cockpit_mode, 4);
+	EXPECT_EQ(c.missile_view, 2);
+}
+
 TEST_F(pilot_files, a_guard_mismatch_clears_the_totals_and_writes_the_pilot_again)
 {
 	plr_values v;
