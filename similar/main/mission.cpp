@@ -63,7 +63,7 @@ template <std::size_t N>
 void copy_text(std::array<char, N> &dst, const char *src)
 {
 	dst.fill(0);
-	std::strncpy(dst.data(), src, N - 1);
+	std::memcpy(dst.data(), src, std::min(std::strlen(src), N - 1));
 }
 
 const char *after_last_slash(const std::string &path)

@@ -133,7 +133,7 @@ void append_line(std::string &out, const char *format, ...)
 void copy_text(char *dst, std::size_t size, const char *src)
 {
 	std::memset(dst, 0, size);
-	std::strncpy(dst, src, size - 1);
+	std::memcpy(dst, src, std::min(std::strlen(src), size - 1));
 }
 
 template <std::size_t N>
