@@ -189,6 +189,7 @@ void start_graphics()
 
 void select_pilot_from_option()
 {
+	reset_player_config();
 	Players[Player_num].callsign = {};
 	if (zvc::Game_args.sys_pilot.empty())
 		return;

@@ -30,11 +30,6 @@ constexpr int SOUND_FORCEFIELD_OFF = 43;
 constexpr int SOUND_BAD_SELECTION = 156;
 constexpr int SOUND_WALL_REMOVED = 246;
 
-// Archive sizes of the built-in demo data.
-constexpr std::uint32_t DEMO_HOGSIZE = 4292746;
-constexpr std::uint32_t DEMO_HOGSIZE_OLD = 2292566;
-constexpr std::uint8_t MISSION_KIND_FIRST_GAME = 4;
-
 bool network_game()
 {
 	return (game_mode_flags & GM_NETWORK) != 0;
@@ -130,8 +125,8 @@ bool side_is_force_field(const segment &seg, unsigned sidenum)
 bool trigger_secret_exit(bool show)
 {
 	const char *refusal = nullptr;
-	if (ActiveMission && (ActiveMission->builtin_hogsize == DEMO_HOGSIZE ||
-		ActiveMission->builtin_hogsize == DEMO_HOGSIZE_OLD))
+	if (ActiveMission && (ActiveMission->builtin_hogsize == HOGSIZE_DEMO ||
+		ActiveMission->builtin_hogsize == HOGSIZE_DEMO_OLD))
 		refusal = "Secret Level Teleporter disabled in Zorvane 2 Demo";
 	else if (network_game())
 		refusal = "Secret Level Teleporter disabled in multiplayer!";

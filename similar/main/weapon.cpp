@@ -1,7 +1,22 @@
 #include "similar/main/weapon.h"
 
+#include "similar/main/playsave.h"
+
 namespace ZV_NS {
 
 zvc::fixed32 Mine_quake_magnitude = 0; // TODO(unbuilt): summed each frame by the blast and level quakes of the mine quake frame
+
+void weapon_orders_set_default()
+{
+	// Primary: the best weapon first, one position per slot from the highest down, so that the last
+	// position is the cut-off (-1 as a byte).
+	for (std::size_t i = 0; i < PlayerCfg.primary_order.size(); ++i)
+		PlayerCfg.primary_order[i] = static_cast<std::uint8_t>(int(WEAPON_SLOTS) - 1 - int(i));
+#if ZV_GAME == 1
+	PlayerCfg.secondary_order = {4, 3, 1, 0, WEAPON_ORDER_CUT, 2};
+#else
+	PlayerCfg.secondary_order = {9, 8, 4, 3, 1, 5, 0, WEAPON_ORDER_CUT, 7, 6, 2};
+#endif
+}
 
 }

@@ -9,4 +9,7 @@ namespace ZV_NS {
 // mine is still. It stays 0 in the first game, which has no mine quakes.
 extern zvc::fixed32 Mine_quake_magnitude;
 
+// Sets the default primary and secondary auto-select orders in PlayerCfg.
+void weapon_orders_set_default();
+
 }

@@ -34,6 +34,8 @@ static std::string env_or(const char *name, const char *fallback)
 
 std::string source_dir() { return env_or("ZV_SOURCE_DIR", "."); }
 std::string sample_dir() { return env_or("ZV_SAMPLE_DIR", "data"); }
+std::string first_game_sample_dir() { return sample_dir() + "/zv1"; }
+std::string game_sample_dir() { return ZV_GAME == 1 ? first_game_sample_dir() : sample_dir(); }
 
 std::string picture_dir()
 {

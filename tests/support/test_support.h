@@ -26,6 +26,10 @@ private:
 // The source tree, the sample data set and the folder for rendered pictures (created on demand).
 std::string source_dir();
 std::string sample_dir();
+// The first game's part of the sample data set ("zorvane.hog", "zv1.ini"), a folder inside it.
+std::string first_game_sample_dir();
+// The folder a program of this game runs from: the first game's folder or the set itself.
+std::string game_sample_dir();
 std::string picture_dir();
 
 // Writes an 8-bit picture as PNG; palette is 256 RGB triples of 6-bit components (0..63).

@@ -705,6 +705,16 @@ void sample_levels(sample_set &set)
 	const zvtools::ham_file ham = sample_ham_file();
 	set.hog2.add("level01.rl2", build_level01(ham));
 	set.hog2.add("level02.rl2", build_level02(ham));
+	// The second game's built-in mission: its archive is none of the known sizes, so the mission comes
+	// from this file.
+	set.hog2.add("zq2.mn2", std::string(
+		"name = Tessary Sample Mission\n"
+		"type = normal\n"
+		"briefing = briefing\n"
+		"ending = ending\n"
+		"num_levels = 2\n"
+		"level01.rl2\n"
+		"level02.rl2\n"));
 	set.hog1.add("level01.rzl", build_first_game_level(ham));
 }
 

@@ -22,6 +22,21 @@ void sample_set::put_file(const std::string &name, const std::string &text) cons
 	put_file(name, zvtools::bytes(text.begin(), text.end()));
 }
 
+std::string sample_set::first_game_dir() const
+{
+	return (std::filesystem::path(dir) / FIRST_GAME_SUBDIR).string();
+}
+
+void sample_set::put_first_game_file(const std::string &name, const zvtools::bytes &data) const
+{
+	put_file((std::filesystem::path(FIRST_GAME_SUBDIR) / name).string(), data);
+}
+
+void sample_set::put_first_game_file(const std::string &name, const std::string &text) const
+{
+	put_first_game_file(name, zvtools::bytes(text.begin(), text.end()));
+}
+
 }
 
 int main(int argc, char *argv[])
@@ -33,6 +48,11 @@ int main(int argc, char *argv[])
 	zvsample::sample_set set;
 	set.dir = argv[1];
 	std::filesystem::create_directories(set.dir);
+	std::filesystem::create_directories(set.first_game_dir());
+	// A first-game archive left beside the second game's files by an older maker would join the second
+	// program's mission list.
+	std::filesystem::remove(std::filesystem::path(set.dir) / "zorvane.hog");
+	std::filesystem::remove(std::filesystem::path(set.dir) / "zorvane.pig");
 	zvsample::sample_config(set);
 	zvsample::sample_palettes(set);
 	zvsample::sample_fonts(set);
@@ -43,7 +63,7 @@ int main(int argc, char *argv[])
 	zvsample::sample_models(set);
 	zvsample::sample_levels(set);
 	set.put_file("zorvane2.hog", set.hog2.build());
-	set.put_file("zorvane.hog", set.hog1.build());
-	set.put_file("zorvane.pig", zvsample::sample_first_game_pig());
+	set.put_first_game_file("zorvane.hog", set.hog1.build());
+	set.put_first_game_file("zorvane.pig", zvsample::sample_first_game_pig());
 	return 0;
 }

@@ -238,8 +238,11 @@ void sample_palettes(sample_set &set)
 	for (int game = 1; game <= 2; ++game) {
 		const gr_canvas_ptr cv = gr_canvas_create(ICON_SIZE, ICON_SIZE);
 		draw_icon(*cv, game);
-		set.put_file(game == 1 ? "zv1-tessary.bmp" : "zv2-tessary.bmp",
-			zvtools::bmp_file(ICON_SIZE, ICON_SIZE, cv->bitmap.pixels, pal));
+		const zvtools::bytes icon = zvtools::bmp_file(ICON_SIZE, ICON_SIZE, cv->bitmap.pixels, pal);
+		if (game == 1)
+			set.put_first_game_file("zv1-tessary.bmp", icon);
+		else
+			set.put_file("zv2-tessary.bmp", icon);
 	}
 }
 

@@ -8,13 +8,21 @@
 
 namespace zvsample {
 
+// The first game's files go into a folder of their own inside the set, from which zv1-tessary runs: beside
+// the second game's files its archive would add the first game's mission to the second program's list.
+inline constexpr const char *FIRST_GAME_SUBDIR = "zv1";
+
 struct sample_set {
-	std::string dir;                // where the loose files go
+	std::string dir;                // where the second game's loose files go
 	zvtools::hog_writer hog2;       // "zorvane2.hog": the second game's main archive
 	zvtools::hog_writer hog1;       // "zorvane.hog": the first game's main archive
 	// Writes a loose file into dir; aborts the maker on failure.
 	void put_file(const std::string &name, const zvtools::bytes &data) const;
 	void put_file(const std::string &name, const std::string &text) const;
+	// The first game's folder (dir/zv1), and its loose files ("zorvane.hog", "zv1.ini", ...).
+	std::string first_game_dir() const;
+	void put_first_game_file(const std::string &name, const zvtools::bytes &data) const;
+	void put_first_game_file(const std::string &name, const std::string &text) const;
 };
 
 void sample_config(sample_set &set);     // ini files

@@ -632,7 +632,7 @@ TEST_F(pigfile_files, damaged_data_start_and_directory_end_in_the_fatal_error_or
 TEST(pigfile_sample, sample_archive_loads_with_its_tables)
 {
 	ASSERT_TRUE(PHYSFS_init(nullptr));
-	ASSERT_TRUE(PHYSFS_mount(zvtest::sample_dir().c_str(), nullptr, 1));
+	ASSERT_TRUE(PHYSFS_mount(zvtest::first_game_sample_dir().c_str(), nullptr, 1));
 	Warnings.clear();
 	zvc::error_set_warning_callback([](const char *text) { Warnings.emplace_back(text); });
 	const zvc::game_args saved = zvc::Game_args;

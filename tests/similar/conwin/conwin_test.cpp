@@ -157,7 +157,7 @@ protected:
 	static void SetUpTestSuite()
 	{
 		write_dir = std::make_unique<zvtest::temp_dir>();
-		const std::string archive = zvtest::sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+		const std::string archive = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
 		ASSERT_TRUE(PHYSFS_init(nullptr));
 		ASSERT_TRUE(PHYSFS_mount(archive.c_str(), nullptr, 1)) << archive;
 		ASSERT_TRUE(PHYSFS_setWriteDir(write_dir->path().c_str()));

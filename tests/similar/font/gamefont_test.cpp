@@ -26,7 +26,7 @@ constexpr const char *HIGH[MAX_FONTS] = {"font1-1h.fnt", "font2-1h.fnt", "font2-
 
 std::string sample_archive()
 {
-	return zvtest::sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+	return zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
 }
 
 void error_to_stderr(const char *text)

@@ -37,7 +37,7 @@ bool has_ink(const gr_canvas &cv, int x0, int y0, int x1, int y1, std::uint8_t b
 
 TEST(text_card, draws_the_game_fonts_and_text_features)
 {
-	const std::string archive = zvtest::sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+	const std::string archive = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
 	ASSERT_TRUE(PHYSFS_init(nullptr));
 	ASSERT_TRUE(PHYSFS_mount(archive.c_str(), nullptr, 1));
 	gr_use_palette_table(ZV_GAME == 1 ? "PALETTE.256" : "default.256");
@@ -132,7 +132,7 @@ TEST(text_card, draws_the_game_fonts_and_text_features)
 // font and glyphs below the baseline such as "_" are kept, not lost to the coverage threshold or the cell.
 TEST(text_card, every_printable_character_of_the_sample_fonts_has_ink)
 {
-	const std::string archive = zvtest::sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+	const std::string archive = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
 	ASSERT_TRUE(PHYSFS_init(nullptr));
 	ASSERT_TRUE(PHYSFS_mount(archive.c_str(), nullptr, 1));
 	gr_use_palette_table(ZV_GAME == 1 ? "PALETTE.256" : "default.256");

@@ -622,7 +622,7 @@ namespace {
 TEST(gamedata_start_up, the_sample_data_loads_and_frees)
 {
 	ASSERT_TRUE(PHYSFS_init(nullptr));
-	ASSERT_TRUE(PHYSFS_mount(zvtest::sample_dir().c_str(), nullptr, 1));
+	ASSERT_TRUE(PHYSFS_mount(zvtest::game_sample_dir().c_str(), nullptr, 1));
 	const zvc::game_args saved = zvc::Game_args;
 	zvc::Game_args.snd_no_sound = true;
 	gamedata_init();

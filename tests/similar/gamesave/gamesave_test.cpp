@@ -138,7 +138,7 @@ const std::vector<sample_level> &sample_levels()
 
 zvtools::bytes sample_bytes(const sample_level &l)
 {
-	return hog_member(zvtest::sample_dir() + "/" + l.hog, l.name);
+	return hog_member(zvtest::game_sample_dir() + "/" + l.hog, l.name);
 }
 
 // A small level: three cubes in a row (doors between 0 and 1), a player and a robot.

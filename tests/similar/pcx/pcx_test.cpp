@@ -183,7 +183,7 @@ TEST(pcx, damaged_files_are_refused_without_harm)
 
 TEST_F(pcx_files, sample_pictures_load)
 {
-	const std::string hog = zvtest::sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+	const std::string hog = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
 	ASSERT_TRUE(PHYSFS_mount(hog.c_str(), nullptr, 1)) << hog;
 	for (const char *name : {"zorvane.pcx", "menu.pcx", "stars.pcx", "brief03.pcx", "end01.pcx"}) {
 		gr_bitmap bm;

@@ -205,9 +205,9 @@ std::vector<scripted_view> level_views()
 
 TEST_F(RenderPictures, scripted_views_of_the_sample_levels)
 {
-	const std::string hog = zvtest::sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+	const std::string hog = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
 	ASSERT_TRUE(PHYSFS_init(nullptr));
-	ASSERT_TRUE(PHYSFS_mount(zvtest::sample_dir().c_str(), nullptr, 1));
+	ASSERT_TRUE(PHYSFS_mount(zvtest::game_sample_dir().c_str(), nullptr, 1));
 	ASSERT_TRUE(PHYSFS_mount(hog.c_str(), nullptr, 1)) << hog;
 	const zvc::game_args saved = zvc::Game_args;
 	zvc::Game_args.snd_no_sound = true;

@@ -58,7 +58,7 @@ public:
 		if (ec)
 			fs::copy_file(program_, dir_ / PROGRAM);
 		if (with_data)
-			fs::create_directory_symlink(fs::absolute(zvtest::sample_dir()), dir_ / "data");
+			fs::create_directory_symlink(fs::absolute(zvtest::game_sample_dir()), dir_ / "data");
 	}
 	~program_dir()
 	{

@@ -63,9 +63,10 @@ TEST(BmpWriter, PixelsAndPaletteReadBackThroughSdl)
 
 TEST(BmpWriter, SampleWindowIconsLoad)
 {
+	const std::string dirs[] = {zvtest::first_game_sample_dir(), zvtest::sample_dir()};
 	for (const char *name : {"zv1-tessary.bmp", "zv2-tessary.bmp"}) {
 		SCOPED_TRACE(name);
-		const std::string path = zvtest::sample_dir() + "/" + name;
+		const std::string path = dirs[name[2] == '1' ? 0 : 1] + "/" + name;
 		const surface_ptr s(SDL_LoadBMP(path.c_str()));
 		ASSERT_NE(s, nullptr) << SDL_GetError();
 		EXPECT_EQ(s->w, 32);

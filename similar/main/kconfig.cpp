@@ -1,0 +1,11 @@
+// Controls and bindings: the binding tables and the control record.
+#include "similar/main/kconfig.h"
+
+namespace ZV_NS {
+
+void kconfig_apply_player_bindings()
+{
+	// TODO(unbuilt): copies PlayerCfg's keyboard, joystick, mouse and weapon-key bindings into the active binding tables, forcing invert flags other than 1 to 0
+}
+
+}
