@@ -8,6 +8,9 @@ struct pilot_settings
 {
 	int alphaeffects = 0;      // graphics toggles
 	int dynlightcolor = 0;
+	int noredundancy = 0;      // HUD messages of class 4 (redundant) are dropped
+	int multimessages = 0;     // in a network game only HUD messages of class 2 (important) are shown
+	int respawnkey = 0;        // the death message asks for the fire key instead of any key
 	// TODO(unbuilt): the rest of the pilot's settings (controls, weapon orders, HUD, network profile)
 };
 extern pilot_settings PlayerCfg;
