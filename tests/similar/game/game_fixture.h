@@ -23,6 +23,7 @@
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
+#include <physfs.h>
 
 #include <cstdint>
 
@@ -111,6 +112,9 @@ class headless_screen
 public:
 	explicit headless_screen(unsigned width = 640, unsigned height = 480)
 	{
+		// The video layer reads its window icon through the file layer.
+		if (!PHYSFS_isInit() && PHYSFS_init(nullptr))
+			own_physfs_ = true;
 		zvc::Game_args.dbg_bpp = 32;
 		config_set_defaults();
 		Game_config.WindowMode = true;
@@ -131,12 +135,15 @@ public:
 		game_screen_mode = -1;
 		gr_close();
 		SDL_Quit();
+		if (own_physfs_)
+			PHYSFS_deinit();
 	}
 	headless_screen(const headless_screen &) = delete;
 	headless_screen &operator=(const headless_screen &) = delete;
 
 private:
 	bool started_ = false;
+	bool own_physfs_ = false;
 };
 
 }
