@@ -483,3 +483,78 @@ TEST_F(SlideAndFlicker, FlickeringLightsStepByTheirMask)
 
 }
 }
+
+// Level support on a built corridor of two cubes.
+#include "tests/similar/render/render_scene.h"
+
+namespace game_test {
+namespace {
+
+class GameLevelSupport : public GameFrameParts
+{
+protected:
+	void SetUp() override
+	{
+		GameFrameParts::SetUp();
+		ASSERT_TRUE(render_test::load_mine(zvtools::mine_corridor(2, 20 * F1_0)));
+		init_object_table();
+	}
+	void TearDown() override
+	{
+		mine_tables_reset();
+		GameFrameParts::TearDown();
+	}
+};
+
+TEST_F(GameLevelSupport, MovingThePlayerPutsTheShipAtTheCentreFacingTheSide)
+{
+	game_move_player_to_segment(1, 5);
+	const object &ship = Objects[0];
+	EXPECT_EQ(ship.segnum, 1);
+	const vec3 centre = segment_center_point(Segments[1]);
+	EXPECT_EQ(ship.pos.x, centre.x);
+	EXPECT_EQ(ship.pos.y, centre.y);
+	EXPECT_EQ(ship.pos.z, centre.z);
+	// The ship looks straight at the side's centre.
+	vec3 to_side = zvc::vec3_sub(segment_side_center(Segments[1], 5), ship.pos);
+	zvc::vec3_normalize(to_side);
+	EXPECT_GT(zvc::vec3_dot(ship.orient.forward, to_side), F1_0 - 16);
+	EXPECT_EQ(Segments[1].objects, 0);
+	EXPECT_THROW(game_move_player_to_segment(9000, 0), std::out_of_range);
+}
+
+TEST_F(GameLevelSupport, GuideBotIsTheFirstRobotOfACompanionType)
+{
+	unsigned objnum = 0;
+	EXPECT_EQ(find_guide_bot_object(&objnum), nullptr);
+	EXPECT_EQ(objnum, OBJECT_NONE);
+	const robot_info saved = Robot_info[3];
+	Robot_info[3].companion = 1;
+	for (unsigned i : {2u, 4u})
+	{
+		Objects[i].type = OBJ_ROBOT;
+		Objects[i].id = i == 2 ? 1 : 3;
+	}
+	Objects.count = 5;
+	object *found = find_guide_bot_object(&objnum);
+	if constexpr (ZV_GAME >= 2)
+	{
+		EXPECT_EQ(found, &Objects[4]);
+		EXPECT_EQ(objnum, 4u);
+	}
+	else
+		EXPECT_EQ(found, nullptr);
+	Robot_info[3] = saved;
+}
+
+TEST_F(GameLevelSupport, PathBeaconsNeedAnExitAndAPath)
+{
+	const unsigned before = Objects.count;
+	EXPECT_EQ(light_path_to_exit(), 0);   // no side leads outside
+	Segments[1].children[5] = zvc::segment_exit;
+	EXPECT_EQ(light_path_to_exit(), 0);   // no path found
+	EXPECT_EQ(Objects.count, before);
+}
+
+}
+}

@@ -3,6 +3,7 @@
 // window that is not drawn, and the open automap.
 #include "tests/similar/gameframe/frame_seam.h"
 
+#include "common/raster/gr.h"
 #include "similar/main/automap.h"
 #include "similar/main/endlevel.h"
 #include "similar/main/gameseq.h"
@@ -160,6 +161,29 @@ TEST_F(GameFrameOrder, DeactivationPausesTheClockAndActivationResumesIt)
 	draw();
 	// The five seconds behind another window never reach the frame time.
 	EXPECT_LT(frame_delta, F1_0 / 10);
+}
+
+// A window in front of the game that keeps itself open when asked to close while its flag is set.
+zvc::window_event_result stubborn_handler(zvc::window *, const zvc::window_event &event, void *refuse)
+{
+	return event.type == zvc::EVENT_WINDOW_CLOSE && *static_cast<bool *>(refuse) ? zvc::window_event_result::handled
+																				: zvc::window_event_result::ignored;
+}
+
+TEST_F(GameFrameOrder, PoppingClosesTheWindowsInFrontAndStopsAtOneThatStays)
+{
+	zvc::gr_canvas &screen = zvc::gr_current_screen->canvas;
+	bool refuse = true, no = false;
+	auto *stubborn = new zvc::callback_window(screen, 0, 0, 100, 100, stubborn_handler, &refuse);
+	zvc::window_send_creation_events(stubborn);
+	for (int i = 0; i < 2; ++i)
+		zvc::window_send_creation_events(new zvc::callback_window(screen, 0, 0, 100, 100, stubborn_handler, &no));
+	game_pop_windows_above();
+	EXPECT_EQ(zvc::window_get_front(), stubborn);
+	// Once it agrees the game window comes to the front.
+	refuse = false;
+	game_return_to_game_window();
+	EXPECT_EQ(zvc::window_get_front(), current_game_window);
 }
 
 }
