@@ -8,6 +8,7 @@
 #include "similar/main/endlevel.h"
 #include "similar/main/gameseq.h"
 #include "tests/similar/game/game_fixture.h"
+#include "tests/similar/render/render_scene.h"
 
 #include <algorithm>
 #include <string>
@@ -184,6 +185,79 @@ TEST_F(GameFrameOrder, PoppingClosesTheWindowsInFrontAndStopsAtOneThatStays)
 	refuse = false;
 	game_return_to_game_window();
 	EXPECT_EQ(zvc::window_get_front(), current_game_window);
+}
+
+TEST_F(GameFrameOrder, AfterburnerSoundsFollowTheControlAndTheCharge)
+{
+	if constexpr (ZV_GAME == 1)
+		GTEST_SKIP() << "the first game has no afterburner";
+	player_ship_state &ps = ship_state();
+	ps.powerup_flags |= PLAYER_FLAGS_AFTERBURNER;
+	struct
+	{
+		const char *name;
+		std::uint8_t last_control, control;
+		fixed32 last_charge, charge;
+		calls expected;
+	} const cases[] = {
+		{"pressed with charge: the looping sound", 0, 1, F1_0, F1_0, {"digi_attach_sound_looped 247"}},
+		{"held: nothing new", 1, 1, F1_0, F1_0 / 2, {}},
+		{"held until empty: the release sound", 1, 1, F1_0 / 2, 0, {"digi_stop_object_sounds", "digi_attach_sound 248"}},
+		{"released: the release sound", 1, 0, F1_0 / 2, F1_0 / 2, {"digi_stop_object_sounds", "digi_attach_sound 248"}},
+		{"pressed after an empty charge: nothing", 0, 1, 0, F1_0, {}},
+	};
+	for (const auto &c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		Frame_seam.calls.clear();
+		last_afterburner_control = c.last_control;
+		last_afterburner_charge = c.last_charge;
+		Controls.state[CONTROL_AFTERBURNER] = c.control;
+		afterburner_charge = c.charge;
+		game_afterburner_sound_frame();
+		EXPECT_EQ(Frame_seam.calls, c.expected);
+		EXPECT_EQ(last_afterburner_control, c.control);
+		EXPECT_EQ(last_afterburner_charge, c.charge);
+	}
+	// The loop of the sound at a 22050 Hz sample rate.
+	zvc::Game_args.snd_digi_sample_rate = 22050;
+	last_afterburner_control = 0;
+	Controls.state[CONTROL_AFTERBURNER] = 1;
+	afterburner_charge = last_afterburner_charge = F1_0;
+	game_afterburner_sound_frame();
+	EXPECT_EQ(Frame_seam.loop, (std::pair<int, int>{32027, 48452}));
+	// Without the afterburner the charge is gone.
+	ps.powerup_flags &= ~PLAYER_FLAGS_AFTERBURNER;
+	game_afterburner_sound_frame();
+	EXPECT_EQ(afterburner_charge, 0);
+}
+
+TEST_F(GameFrameOrder, AmbientSoundOfTheShipsSegmentByItsFlags)
+{
+	if constexpr (ZV_GAME == 1)
+		GTEST_SKIP() << "the first game's segments make no ambient sound";
+	ASSERT_TRUE(render_test::load_mine(zvtools::mine_single_cube(20 * F1_0)));
+	struct
+	{
+		std::uint8_t flags;
+		const char *sound;
+	} const cases[] = {{zvc::S2F_AMBIENT_LAVA, "digi_play_2d_sound 222"}, {zvc::S2F_AMBIENT_WATER, "digi_play_2d_sound 223"}};
+	for (const auto &c : cases)
+	{
+		SCOPED_TRACE(c.sound);
+		Segments[0].s2_flags = c.flags;
+		Frame_seam.calls.clear();
+		// A long frame: the chance (random x 8 below the frame time) is certain.
+		test_clock::now_ms += 5000;
+		zvc::window_send_event(current_game_window, zvc::window_event(zvc::EVENT_WINDOW_DRAW));
+		EXPECT_EQ(std::count(Frame_seam.calls.begin(), Frame_seam.calls.end(), c.sound), 1);
+	}
+	Segments[0].s2_flags = 0;
+	Frame_seam.calls.clear();
+	draw();
+	for (const std::string &call : Frame_seam.calls)
+		EXPECT_EQ(call.find("digi_play_2d_sound"), std::string::npos);
+	mine_tables_reset();
 }
 
 }

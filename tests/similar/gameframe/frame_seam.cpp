@@ -12,6 +12,8 @@
 #include "similar/main/gameseq.h"
 #include "similar/main/newdemo.h"
 
+#include <string>
+
 namespace ZV_NS {
 
 frame_seam Frame_seam;
@@ -23,14 +25,24 @@ void record(const char *call)
 	Frame_seam.calls.emplace_back(call);
 }
 
+// A sound call with its sound number: "digi_play_2d_sound 222".
+void record_sound(const char *call, int soundnum)
+{
+	Frame_seam.calls.push_back(std::string(call) + " " + std::to_string(soundnum));
+}
+
 }
 
 void digi_attach_sound_to_side(int, int, unsigned, const zvc::vec3 &, bool, zvc::fixed32) { record("digi_attach_sound_to_side"); }
 void digi_stop_side_sound(int, unsigned, int) { record("digi_stop_side_sound"); }
 void digi_stop_all_sounds() { record("digi_stop_all_sounds"); }
-void digi_play_2d_sound(int, zvc::fixed32) { record("digi_play_2d_sound"); }
-void digi_attach_sound(int, const object &, unsigned, bool, zvc::fixed32) { record("digi_attach_sound"); }
-void digi_attach_sound_looped(int, const object &, unsigned, bool, zvc::fixed32, zvc::fixed32, int, int) { record("digi_attach_sound_looped"); }
+void digi_play_2d_sound(int soundnum, zvc::fixed32) { record_sound("digi_play_2d_sound", soundnum); }
+void digi_attach_sound(int soundnum, const object &, unsigned, bool, zvc::fixed32) { record_sound("digi_attach_sound", soundnum); }
+void digi_attach_sound_looped(int soundnum, const object &, unsigned, bool, zvc::fixed32, zvc::fixed32, int loop_start, int loop_end)
+{
+	record_sound("digi_attach_sound_looped", soundnum);
+	Frame_seam.loop = {loop_start, loop_end};
+}
 void digi_stop_object_sounds(const object &, unsigned) { record("digi_stop_object_sounds"); }
 void digi_update_sound_objects() { record("digi_update_sound_objects"); }
 void digi_suspend_sounds() { record("digi_suspend_sounds"); }
