@@ -9,6 +9,7 @@
 #include "similar/main/text.h"
 #include "tests/similar/game/game_fixture.h"
 #include "tests/support/test_support.h"
+#include "tools/lib/pcx_writer.h"
 
 #include <gtest/gtest.h>
 #include <physfs.h>
@@ -263,8 +264,9 @@ TEST_F(HudDraw, DeadMessageDrawsTheBoxAndTheKeyLineAtTheBottom)
 		EXPECT_NE(canvas_->bitmap.pixels[240 * 640 + 320 - 100], 200);
 		EXPECT_EQ(canvas_->bitmap.pixels[10 * 640 + 10], 200);
 	}
-	const std::string stem = std::string("hud_dead_message_zv") + char('0' + ZV_GAME);
-	EXPECT_TRUE(zvtest::write_png(zvtest::picture_dir() + "/" + stem + ".png", 640, 480, canvas_->bitmap.pixels, 640,
+	const std::string base = zvtest::picture_dir() + "/hud_dead_message_zv" + char('0' + ZV_GAME);
+	EXPECT_TRUE(zvtools::write_pcx(base + ".pcx", 640, 480, canvas_->bitmap.pixels, 640, zvc::gr_game_palette));
+	EXPECT_TRUE(zvtest::write_png(base + ".png", 640, 480, canvas_->bitmap.pixels, 640,
 		zvc::gr_palette_bytes(zvc::gr_game_palette)));
 }
 
