@@ -697,12 +697,16 @@ void game_flicker_lights()
 			if (!(wall_side_pass_flags(seg, fl.sidenum) & WID_RENDER_FLAG))
 				continue;
 		}
-		fl.timer -= frame_delta;
-		if (fl.timer >= 0)
+		// In 64 bits: a timer read from a level may be anything.
+		const std::int64_t timer = std::int64_t(fl.timer) - frame_delta;
+		if (timer >= 0)
+		{
+			fl.timer = static_cast<fixed32>(timer);
 			continue;
+		}
 		// As many whole steps as bring the timer back to 0 or more.
-		const std::int64_t steps = (-static_cast<std::int64_t>(fl.timer) + fl.delay - 1) / fl.delay;
-		fl.timer = static_cast<fixed32>(fl.timer + steps * fl.delay);
+		const std::int64_t steps = (-timer + fl.delay - 1) / fl.delay;
+		fl.timer = static_cast<fixed32>(timer + steps * fl.delay);
 		fl.mask = (fl.mask << 1) | (fl.mask >> 31);
 		if (fl.mask & 1)
 			turn_on_side_light(fl.segnum, fl.sidenum);

@@ -8,6 +8,7 @@
 #include "similar/main/weapon.h"
 
 #include <limits>
+#include <random>
 
 namespace game_test {
 namespace {
@@ -452,6 +453,8 @@ TEST_F(SlideAndFlicker, FlickeringLightsStepByTheirMask)
 		{"one step rotates left", 0x80000001, 0, F1_0, 0, 0x00000003, F1_0 - F1_0 / 20},
 		// -1000.05 s behind in steps of 3 units: 21846426 steps bring it to 2, and the mask moves once.
 		{"a long way behind takes whole steps", 0x2, -1000 * F1_0, 3, 1, 0x4, 2},
+		// The lowest timer a level can hold, less the frame time, is counted in 64 bits.
+		{"the lowest timer", 0x1, INT32_MIN + 1, F1_0, 1, 0x2, 62261},
 	};
 	for (const auto &c : cases)
 	{
@@ -474,6 +477,25 @@ TEST_F(SlideAndFlicker, FlickeringLightsStepByTheirMask)
 	Segments[0].children[0] = 0;
 	game_flicker_lights();
 	EXPECT_EQ(Flickering_lights[0].timer, 0);
+	// Records straight from a damaged level: any segment, side, mask, timer and delay is stepped or
+	// skipped, at once and within the tables.
+	Segments[0].children[0] = zvc::segment_none;
+	std::mt19937 rng(77);
+	for (int round = 0; round < 200; ++round)
+	{
+		Flickering_lights.count = 1 + rng() % MAX_FLICKERING_LIGHTS;
+		for (unsigned i = 0; i < Flickering_lights.count; ++i)
+			Flickering_lights[i] = {std::uint16_t(rng() % 3 ? 0 : rng()), std::uint8_t(rng() % 8), std::uint32_t(rng()),
+				fixed32(rng()), rng() % 4 ? fixed32(rng() % 4) : fixed32(rng())};
+		frame_delta = fixed32(rng() % (4 * F1_0));
+		game_flicker_lights();
+		for (unsigned i = 0; i < Flickering_lights.count; ++i)
+			if (Flickering_lights[i].delay > 0 && Flickering_lights[i].timer != FLICKERING_LIGHT_STOPPED &&
+				Flickering_lights[i].segnum == 0 && Flickering_lights[i].sidenum < 6)
+			{
+				EXPECT_GE(Flickering_lights[i].timer, 0);
+			}
+	}
 	// A count beyond the table is a range error, not a read past it.
 	Flickering_lights.count = MAX_FLICKERING_LIGHTS + 1;
 	EXPECT_THROW(game_flicker_lights(), zvc::partial_range_error);
