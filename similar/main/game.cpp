@@ -268,14 +268,16 @@ zvc::fixed32 game_min_frame_time()
 
 void game_tick_only()
 {
-	tick_carry += frame_delta;
-	tick_this_frame = tick_carry > GAME_TICK_TIME - 1;
+	const std::int64_t carry = std::int64_t(tick_carry) + frame_delta;
+	tick_this_frame = carry > GAME_TICK_TIME - 1;
 	if (tick_this_frame)
 	{
 		if (++frame_counter > FRAME_COUNTER_WRAP)
 			frame_counter = 0;
-		tick_carry = std::min(tick_carry - GAME_TICK_TIME, TICK_CARRY_MAX);
+		tick_carry = static_cast<fixed32>(std::min<std::int64_t>(carry - GAME_TICK_TIME, TICK_CARRY_MAX));
 	}
+	else
+		tick_carry = static_cast<fixed32>(carry);
 }
 
 void game_frame_time_update()
@@ -502,7 +504,7 @@ void game_headlight_frame()
 	player_ship_state &ps = local_ship().ctype.player_info;
 	if (!(ps.powerup_flags & PLAYER_FLAGS_HEADLIGHT_ON))
 		return;
-	ps.energy -= 3 * frame_delta / 8;
+	ps.energy -= static_cast<fixed32>(std::int64_t(3) * frame_delta / 8);
 	if (ps.energy > HEADLIGHT_LOW_ENERGY)
 	{
 		headlight_low_energy_latch = 0;
@@ -592,7 +594,7 @@ void game_fusion_charge_frame()
 			vec3 &rotvel = ship.mtype.phys_info.rotvel;
 			rotvel.x += (game_rand() - 0x4000) / 8;
 			rotvel.z += (game_rand() - 0x4000) / 8;
-			apply_fusion_shake_force(ship, std::max(4 * ps.fusion_charge, 4 * F1_0));
+			apply_fusion_shake_force(ship, static_cast<fixed32>(std::clamp<std::int64_t>(4 * std::int64_t(ps.fusion_charge), 4 * F1_0, INT32_MAX)));
 		}
 	}
 	else
