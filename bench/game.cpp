@@ -1,6 +1,7 @@
 // Whole game frames (the frame's simulation steps and the render step) of the sample mission's first
 // level through the game window, at 640x480 and 1920x1080, one thread. The clock is a counter moved by
-// 1/30 s each frame, so the frame limiter never waits and only the frame's own work is timed.
+// 1/30 s each frame, so the frame limiter never waits and only the frame's own work is timed. The ship
+// turns round on the spot; the counters are those of the last frame.
 #include "common/arch/sdl/timer.h"
 #include "common/main/window.h"
 #include "common/misc/args.h"
@@ -95,11 +96,14 @@ void BM_game_frame(benchmark::State &state)
 	game_mode_flags = 0;
 	current_game_window = nullptr;
 	game_start();
-	const zvc::mat3 turn = zvc::mat3_from_angles(zvc::angles3{0, 0, zvc::angle16(120)});
+	// The ship turns once round in 300 frames, so every run averages the same views.
+	const zvc::mat3 start = Local_player_object->orient;
+	unsigned frame = 0;
 	for (auto _ : state)
 	{
 		Clock_ms += 33;
-		Local_player_object->orient = zvc::mat3_mul(Local_player_object->orient, turn);
+		const auto heading = zvc::angle16((frame++ % 300) * 65536 / 300);
+		Local_player_object->orient = zvc::mat3_mul(start, zvc::mat3_from_angles(zvc::angles3{0, 0, heading}));
 		zvc::window_send_event(current_game_window, zvc::window_event(zvc::EVENT_WINDOW_DRAW));
 		benchmark::DoNotOptimize(zvc::gr_current_screen->canvas.bitmap.pixels[0]);
 	}
