@@ -23,4 +23,20 @@ void ai_track_player_cloak(std::uint32_t player_flags)
 	(void)player_flags; // TODO(unbuilt): refreshes the robots' sightings of the player unless cloaked and unlit
 }
 
+std::array<point_seg, MAX_POINT_SEGS> Point_segs{};
+std::size_t Point_segs_free = 0;
+
+int aipath_create_path_points(const object &obj, unsigned objnum, int start_seg, int end_seg, point_seg *out,
+	int *num_points, int max_depth, int random_flag, int safety_flag, int avoid_seg)
+{
+	(void)obj, (void)objnum, (void)start_seg, (void)end_seg, (void)out, (void)max_depth, (void)random_flag, (void)safety_flag, (void)avoid_seg;
+	*num_points = 0;
+	return -1; // TODO(unbuilt): breadth-first path search through passable sides, written into the pool
+}
+
+void aipath_reset_all_paths()
+{
+	Point_segs_free = 0; // TODO(unbuilt): also gives every robot a new path
+}
+
 }

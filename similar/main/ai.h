@@ -4,6 +4,10 @@
 
 #include "similar/main/object.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 namespace ZV_NS {
 
 // The per-frame AI of one robot of control type AI or morph; may flag the robot to die.
@@ -14,5 +18,22 @@ void ai_process_awareness_events();
 void ai_add_awareness_event(const object &o, int kind);
 // Once a frame: refreshes the robots' sightings of the player unless the player is cloaked and unlit.
 void ai_track_player_cloak(std::uint32_t player_flags);
+
+// Path points: the shared pool of the robots' paths.
+struct point_seg
+{
+	std::int32_t segnum;
+	vec3 point;
+};
+constexpr std::size_t MAX_POINT_SEGS = 2500;
+extern std::array<point_seg, MAX_POINT_SEGS> Point_segs;
+extern std::size_t Point_segs_free;   // first free entry of Point_segs
+
+// Builds a path from the object's segment start_seg to end_seg into the pool at `out` (at most max_depth
+// points); -1 when none is found, else the length through num_points.
+int aipath_create_path_points(const object &obj, unsigned objnum, int start_seg, int end_seg, point_seg *out,
+	int *num_points, int max_depth, int random_flag, int safety_flag, int avoid_seg);
+// Empties the path-point pool (every robot's path is made again).
+void aipath_reset_all_paths();
 
 }

@@ -12,4 +12,7 @@ namespace ZV_NS {
 // One byte per segment: non-zero once the mine renderer has drawn the segment in this level.
 extern std::array<std::uint8_t, zvc::MAX_SEGMENTS> map_seen_segments;
 
+// Set while the automap window is open (the game window then draws nothing).
+extern bool Automap_active;
+
 }

@@ -156,4 +156,9 @@ void reactor_init_for_level(int level_num, fixed32 level_strength)
 		r.shields = 200 * zvc::F1_0 + 150 * zvc::F1_0 * -level_num;
 }
 
+zvc::window_event_result reactor_countdown_frame()
+{
+	return zvc::window_event_result::ignored; // TODO(unbuilt): the reactor's shaking, the countdown, its sounds and the player's death in the blast
+}
+
 }

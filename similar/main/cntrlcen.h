@@ -7,6 +7,7 @@
 
 #include "common/main/record_bytes.h"
 #include "common/main/segment.h"
+#include "common/main/window.h"
 #include "similar/main/object.h"
 
 #include <array>
@@ -67,5 +68,8 @@ void reactor_calc_gun_points(object &reactor_obj);
 // (level_strength, -1 none), else 200.0 + 50.0 x the level number (secret levels: 200.0 + 150.0 per
 // level below 0).
 void reactor_init_for_level(int level_num, fixed32 level_strength);
+
+// Once a frame: the reactor's shaking, its countdown and the mine's end; close when the game ends here.
+zvc::window_event_result reactor_countdown_frame();
 
 }

@@ -12,4 +12,14 @@ bool collision_kind_hits_walls(unsigned type)
 	(void)type; return true; // TODO(unbuilt): looks the type up in the table of object-against-wall results
 }
 
+zvc::window_event_result final_boss_exit_countdown_frame()
+{
+	return zvc::window_event_result::ignored; // TODO(unbuilt): counts down 2.0 s after the final boss and the reactor are gone, then ends the level
+}
+
+void player_take_damage(object &ship, zvc::fixed32 damage, object *killer)
+{
+	(void)ship, (void)damage, (void)killer; // TODO(unbuilt): takes the damage from the shields, unless invulnerable, and starts the death at 0
+}
+
 }

@@ -23,4 +23,35 @@ void digi_play_2d_sound(int soundnum, zvc::fixed32 volume)
 	(void)soundnum, (void)volume; // TODO(unbuilt): plays the sound at the listener, centre pan
 }
 
+void digi_attach_sound(int soundnum, const object &obj, unsigned objnum, bool looped, zvc::fixed32 volume)
+{
+	(void)soundnum, (void)obj, (void)objnum, (void)looped, (void)volume; // TODO(unbuilt): starts a sound object linked to the object
+}
+
+void digi_attach_sound_looped(int soundnum, const object &obj, unsigned objnum, bool looped, zvc::fixed32 volume,
+	zvc::fixed32 max_distance, int loop_start, int loop_end)
+{
+	(void)soundnum, (void)obj, (void)objnum, (void)looped, (void)volume, (void)max_distance, (void)loop_start, (void)loop_end; // TODO(unbuilt): starts a looping sound object linked to the object
+}
+
+void digi_stop_object_sounds(const object &obj, unsigned objnum)
+{
+	(void)obj, (void)objnum; // TODO(unbuilt): stops the sound objects linked to the object
+}
+
+void digi_update_sound_objects()
+{
+	// TODO(unbuilt): moves, fades and ends the sound objects by the listener's position
+}
+
+void digi_suspend_sounds()
+{
+	// TODO(unbuilt): pauses every channel
+}
+
+void digi_resume_sounds()
+{
+	// TODO(unbuilt): resumes the paused channels
+}
+
 }

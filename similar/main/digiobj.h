@@ -15,4 +15,19 @@ void digi_stop_all_sounds();
 // Plays a sound at the listener with centre pan (recorded into a demo when recording).
 void digi_play_2d_sound(int soundnum, zvc::fixed32 volume);
 
+struct object;
+
+// Starts a sound that follows the object (maximum distance 256.0).
+void digi_attach_sound(int soundnum, const object &obj, unsigned objnum, bool looped, zvc::fixed32 volume);
+// Starts a sound that follows the object, repeating the samples loop_start..loop_end while it loops.
+void digi_attach_sound_looped(int soundnum, const object &obj, unsigned objnum, bool looped, zvc::fixed32 volume,
+	zvc::fixed32 max_distance, int loop_start, int loop_end);
+// Stops every sound linked to the object.
+void digi_stop_object_sounds(const object &obj, unsigned objnum);
+// Once a frame: moves, fades and ends the sounds linked to objects and sides.
+void digi_update_sound_objects();
+// Around the game window's deactivation: pause and resume every sound.
+void digi_suspend_sounds();
+void digi_resume_sounds();
+
 }

@@ -24,4 +24,9 @@ void endlevel_render_view(zvc::gr_canvas &canvas, zvc::fixed32 eye_offset)
 	(void)canvas, (void)eye_offset; // TODO(unbuilt): draws the exit view: terrain, satellite, stars and the mine exterior
 }
 
+zvc::window_event_result endlevel_frame()
+{
+	return zvc::window_event_result::ignored; // TODO(unbuilt): moves the ship and the camera through the flythrough's phases
+}
+
 }

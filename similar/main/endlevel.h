@@ -1,6 +1,7 @@
 // The end-of-level exit sequence: its state, its star field, terrain and satellite bitmaps and the flythrough.
 #pragma once
 
+#include "common/main/window.h"
 #include "common/mathlib/fixmath.h"
 
 namespace zvc {
@@ -22,5 +23,8 @@ void endlevel_begin_exit();
 // Draws the exit sequence's view (terrain, satellite, stars, mine exterior) in place of the mine view;
 // eye_offset moves the eye sideways along the viewer's right vector, as for the mine view.
 void endlevel_render_view(zvc::gr_canvas &canvas, zvc::fixed32 eye_offset);
+
+// Once a frame while the exit sequence runs: the flythrough's phases.
+zvc::window_event_result endlevel_frame();
 
 }

@@ -17,4 +17,14 @@ void blast_nearby_glass(const object &obj, zvc::fixed32 damage)
 	(void)obj, (void)damage; // TODO(unbuilt): breaks the glass textures of the sides near the object
 }
 
+void exploding_walls_frame()
+{
+	// TODO(unbuilt): grows each exploding wall's fireballs and ends it after its time
+}
+
+void net_powerup_redrop(unsigned powerup_id, int count, int flags)
+{
+	(void)powerup_id, (void)count, (void)flags; // TODO(unbuilt): drops the powerup again at a random place of the mine in a network game
+}
+
 }

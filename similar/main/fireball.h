@@ -15,4 +15,9 @@ void exploding_wall_start(int segnum, unsigned sidenum);
 // The explosion's glass-breaking search from the object's segment, with the damage it deals.
 void blast_nearby_glass(const object &obj, zvc::fixed32 damage);
 
+// Once a frame: the exploding walls' fireballs and their end.
+void exploding_walls_frame();
+// A network game puts a powerup that left the game (an expired cloak) back into the mine.
+void net_powerup_redrop(unsigned powerup_id, int count, int flags);
+
 }

@@ -263,4 +263,9 @@ void robot_center_trigger(segment &seg, unsigned segnum)
 	o.lifeleft = (15 - difficulty) * 2 * zvc::F1_0;
 }
 
+void fuelcen_frame()
+{
+	// TODO(unbuilt): runs every enabled robot maker (timers, spacing, robot creation)
+}
+
 }

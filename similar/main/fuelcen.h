@@ -103,4 +103,7 @@ void robot_centers_disable();
 // that is no robot maker does nothing.
 void robot_center_trigger(segment &seg, unsigned segnum);
 
+// Once a frame: the robot makers make robots and switch themselves off.
+void fuelcen_frame();
+
 }

@@ -1,11 +1,26 @@
 // In-game keys and cheats.
 #pragma once
 
+#include "common/main/window.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 namespace ZV_NS {
 
 // Whether the cheat that lets the local ship fly through walls is on.
 bool cheat_fly_through_walls();
 // Whether the cheat that makes the mine's vertices sway (the renderer warps each rotated vertex) is on.
 bool cheat_vertex_warp();
+
+// The cheat toggles: 23 words, addressed by byte offset; word 0 is set once any cheat was used.
+constexpr std::size_t CHEAT_STATE_WORDS = 23;
+constexpr std::size_t CHEAT_WORD_TURBO = 44 / 4;      // the frame time doubles
+constexpr std::size_t CHEAT_WORD_HOMING = 68 / 4;     // weapons home
+extern std::array<std::int32_t, CHEAT_STATE_WORDS> cheat_state;
+
+// Every input event of the game window: game keys, cheats, then the control record.
+zvc::window_event_result gamecntl_input_handler(const zvc::window_event &event);
 
 }

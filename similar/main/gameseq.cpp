@@ -19,4 +19,16 @@ bool secret_save_absent()
 	return false; // TODO(unbuilt): not the first visit and the secret-level save file is missing
 }
 
+bool Player_arrival_effect_requested = false;
+
+void accumulate_play_time()
+{
+	// TODO(unbuilt): adds frame_delta to the local player's level time and total time, carrying 3600.0 s into the hours
+}
+
+void spawn_player_arrival_effect(object &ship)
+{
+	(void)ship; // TODO(unbuilt): creates the appearance effect and its sound at the ship
+}
+
 }

@@ -13,4 +13,14 @@ void return_from_secret_level();
 // True when this is not the first visit of the secret level and its save file is gone.
 bool secret_save_absent();
 
+struct object;
+
+// Set by the level start when the ship's arrival effect is still to be made; the game frame makes it.
+extern bool Player_arrival_effect_requested;
+
+// Adds frame_delta to the local player's level and total time.
+void accumulate_play_time();
+// The effect and sound of the ship arriving in the mine.
+void spawn_player_arrival_effect(object &ship);
+
 }

@@ -6,4 +6,7 @@ namespace ZV_NS {
 // The palette index the gauges last looked up for their text; -1 looks it up again (after a palette change).
 extern int Gauges_cached_colour;
 
+// Forgets the values the gauges last drew, so everything is drawn again.
+void gauges_reset_old_values();
+
 }

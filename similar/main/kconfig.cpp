@@ -8,4 +8,6 @@ void kconfig_apply_player_bindings()
 	// TODO(unbuilt): copies PlayerCfg's keyboard, joystick, mouse and weapon-key bindings into the active binding tables, forcing invert flags other than 1 to 0
 }
 
+control_info Controls; // TODO(unbuilt): filled from each input event by the key, joystick and mouse bindings
+
 }

@@ -24,4 +24,31 @@ void multi_send_trigger(unsigned trigger_num)
 	(void)trigger_num; // TODO(unbuilt): sends message 25 so that the other players perform the trigger
 }
 
+netgame_record Netgame;
+
+void multi_digi_play_sample(int soundnum, zvc::fixed32 volume)
+{
+	(void)soundnum, (void)volume; // TODO(unbuilt): plays the sound locally and sends it to every peer
+}
+
+void multi_send_ship_sound(int soundnum, int action)
+{
+	(void)soundnum, (void)action; // TODO(unbuilt): sends the ship-sound message
+}
+
+void multi_send_decloak()
+{
+	// TODO(unbuilt): sends the decloak message
+}
+
+void multi_leave_game()
+{
+	// TODO(unbuilt): tells the peers the local player left and closes the network game
+}
+
+void multi_announce_best_score()
+{
+	// TODO(unbuilt): announces the player with the best score at the time limit
+}
+
 }

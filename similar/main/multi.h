@@ -1,6 +1,8 @@
 // The game mode and the network game's per-frame work.
 #pragma once
 
+#include "common/mathlib/fixmath.h"
+
 namespace ZV_NS {
 
 constexpr unsigned GM_NETWORK = 0x04;       // a network game runs
@@ -19,5 +21,22 @@ void multi_send_player_flags(unsigned pnum);
 void multi_send_door_open(int segnum, unsigned sidenum, unsigned wall_flags);
 // Sends a trigger the local player fired, so that the other players perform it.
 void multi_send_trigger(unsigned trigger_num);
+
+// The network game's settings as the host announced them.
+struct netgame_record
+{
+	int play_time_allowed = 0;   // the level's time limit in units of 5 minutes, 0 none
+	// TODO(unbuilt): the rest of the network game's settings
+};
+extern netgame_record Netgame;
+
+// Plays a sound at the listener and has the other players play it too.
+void multi_digi_play_sample(int soundnum, zvc::fixed32 volume);
+// Announces that the local ship starts (action 3) or stops (0) a looping ship sound.
+void multi_send_ship_sound(int soundnum, int action);
+void multi_send_decloak();
+void multi_leave_game();
+// The level's time limit was reached.
+void multi_announce_best_score();
 
 }

@@ -42,4 +42,51 @@ void newdemo_write_secret_teleport(int value)
 	(void)value; // TODO(unbuilt): writes the secret-exit check event
 }
 
+int demo_vcr_state = 0; // TODO(unbuilt): set by the demo playback keys
+
+void newdemo_begin_recording()
+{
+	// TODO(unbuilt): opens the demo file and starts recording
+}
+
+void newdemo_finish_recording()
+{
+	// TODO(unbuilt): writes the demo's end and closes the file
+}
+
+void newdemo_end_playback()
+{
+	// TODO(unbuilt): closes the demo being played
+}
+
+zvc::window_event_result newdemo_play_tick()
+{
+	return zvc::window_event_result::ignored; // TODO(unbuilt): reads and applies the next recorded frame
+}
+
+void newdemo_write_palette_effect(int red, int green, int blue)
+{
+	(void)red, (void)green, (void)blue; // TODO(unbuilt): writes the palette-effect event
+}
+
+void newdemo_write_rear_view()
+{
+	// TODO(unbuilt): writes the rear-view event
+}
+
+void newdemo_write_restore_rear_view()
+{
+	// TODO(unbuilt): writes the end of the rear view
+}
+
+void newdemo_write_reactor_destroyed(zvc::fixed32 countdown)
+{
+	(void)countdown; // TODO(unbuilt): writes the reactor-destroyed event with the countdown
+}
+
+void newdemo_write_hud_message(const char *text)
+{
+	(void)text; // TODO(unbuilt): writes the HUD-message event
+}
+
 }

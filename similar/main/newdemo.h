@@ -1,6 +1,7 @@
 // Demo recording and playback: the demo state and the events the game records.
 #pragma once
 
+#include "common/main/window.h"
 #include "common/mathlib/fixmath.h"
 
 #include <array>
@@ -37,5 +38,20 @@ void newdemo_write_cloaking_wall(int front_wall, int back_wall, std::uint8_t typ
 void newdemo_write_wall_hit(int segnum, unsigned sidenum, zvc::fixed32 damage, unsigned pnum);
 void newdemo_write_trigger(int segnum, unsigned sidenum, int objnum, int shot);
 void newdemo_write_secret_teleport(int value);
+
+// The player's state while a demo plays.
+constexpr int ND_STATE_PAUSED = 3;
+extern int demo_vcr_state;   // 2 play, 3 paused, 4 rewind, 5 fast forward, 6 step forward, 7 step back
+
+void newdemo_begin_recording();
+void newdemo_finish_recording();
+void newdemo_end_playback();
+// Plays one recorded frame; playback may end inside it (demo_state is then no longer 2).
+zvc::window_event_result newdemo_play_tick();
+void newdemo_write_palette_effect(int red, int green, int blue);
+void newdemo_write_rear_view();
+void newdemo_write_restore_rear_view();
+void newdemo_write_reactor_destroyed(zvc::fixed32 countdown);
+void newdemo_write_hud_message(const char *text);
 
 }

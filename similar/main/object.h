@@ -272,6 +272,8 @@ struct player_ship_state
 	fixed64 invulnerable_time;
 	fixed64 next_primary_fire;
 	fixed64 next_secondary_fire;
+	fixed64 next_flare_fire;
+	fixed64 auto_fire_fusion_cannon_time;   // the charged fusion cannon fires at this time, 0 none
 };
 constexpr std::uint8_t PLAYER_SHIP_STATE_RESPAWN_INVULNERABLE = 0;   // index into ship_state
 

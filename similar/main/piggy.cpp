@@ -1,6 +1,7 @@
 #include "similar/main/piggy.h"
 
 #include "similar/main/bm.h"
+#include "similar/main/game.h"
 #include "similar/main/gamemine.h"
 #include "similar/main/paging.h"
 #include "similar/main/texmerge.h"
@@ -658,7 +659,8 @@ void piggy_bitmap_page_in(bitmap_index bmp)
 		if (!Piggy_fp || !st.cache) {
 			GameBitmaps[t] = bogus_bitmap;
 		} else {
-			// TODO(unbuilt): the game clock is paused while the archive is read (the game window's pause guard)
+			// The game clock stands still while the archive is read.
+			game_pause_guard pause;
 			page_result r = page_in_from_archive(t);
 			if (r == page_result::retry) {
 				piggy_page_out_all();

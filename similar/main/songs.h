@@ -6,4 +6,7 @@ namespace ZV_NS {
 // Stops all music and frees the song lists.
 void music_shutdown();
 
+// Plays a song that belongs to no level (slot 0 the title song).
+void music_start_slot(int slot, int repeat);
+
 }

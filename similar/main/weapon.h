@@ -12,4 +12,18 @@ extern zvc::fixed32 Mine_quake_magnitude;
 // Sets the default primary and secondary auto-select orders in PlayerCfg.
 void weapon_orders_set_default();
 
+struct object;
+
+// The primary shots still to fire from the fire control (zeroed while the player is dead).
+extern int Primary_firing_count;
+
+// Once a frame: smart mines near their target detonate.
+void mine_proximity_check_frame();
+// Once a frame: the mine quake's shake.
+void mine_quake_frame();
+// Once a frame while the fire control is up: a pending weapon choice is selected when usable.
+void weapon_pending_select_frame(object &ship);
+// Takes the homing-weapons cheat's flag out of every weapon record.
+void homing_weapons_cheat_off();
+
 }

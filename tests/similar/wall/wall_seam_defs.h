@@ -73,4 +73,29 @@ void exploding_walls_reset() {}
 void exploding_wall_start(int segnum, unsigned sidenum) { Seam.exploding_walls.emplace_back(segnum, sidenum); }
 void blast_nearby_glass(const object &, zvc::fixed32) {}
 
+// The rest of those modules' calls, which the game frame makes: nothing to record.
+void digi_attach_sound(int, const object &, unsigned, bool, zvc::fixed32) {}
+void digi_attach_sound_looped(int, const object &, unsigned, bool, zvc::fixed32, zvc::fixed32, int, int) {}
+void digi_stop_object_sounds(const object &, unsigned) {}
+void digi_update_sound_objects() {}
+void digi_suspend_sounds() {}
+void digi_resume_sounds() {}
+zvc::window_event_result endlevel_frame() { return zvc::window_event_result::ignored; }
+void exploding_walls_frame() {}
+void net_powerup_redrop(unsigned, int, int) {}
+bool Player_arrival_effect_requested = false;
+void accumulate_play_time() {}
+void spawn_player_arrival_effect(object &) {}
+void hud_draw_messages(zvc::gr_canvas &) {}
+int demo_vcr_state = 0;
+void newdemo_begin_recording() {}
+void newdemo_finish_recording() {}
+void newdemo_end_playback() {}
+zvc::window_event_result newdemo_play_tick() { return zvc::window_event_result::ignored; }
+void newdemo_write_palette_effect(int, int, int) {}
+void newdemo_write_rear_view() {}
+void newdemo_write_restore_rear_view() {}
+void newdemo_write_reactor_destroyed(zvc::fixed32) {}
+void newdemo_write_hud_message(const char *) {}
+
 }

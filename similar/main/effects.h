@@ -1,0 +1,10 @@
+// Animated wall effects: the clips that animate textures (monitors, force fields, lava) and their
+// destroyed forms.
+#pragma once
+
+namespace ZV_NS {
+
+// Once a frame (also during the exit sequence): advances every effect's clip.
+void effects_frame();
+
+}
