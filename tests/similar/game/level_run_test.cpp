@@ -54,10 +54,10 @@ class GameLevelRun : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		const std::string hog = zvtest::sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
-		ASSERT_TRUE(PHYSFS_mount(zvtest::sample_dir().c_str(), nullptr, 1));
-		ASSERT_TRUE(PHYSFS_mount(hog.c_str(), nullptr, 1)) << hog;
 		saved_args_ = zvc::Game_args;
+		const std::string hog = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+		ASSERT_TRUE(PHYSFS_mount(zvtest::game_sample_dir().c_str(), nullptr, 1));
+		ASSERT_TRUE(PHYSFS_mount(hog.c_str(), nullptr, 1)) << hog;
 		zvc::Game_args.snd_no_sound = true;
 		load_text();
 		gamedata_init();

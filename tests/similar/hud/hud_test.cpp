@@ -186,7 +186,7 @@ protected:
 	static void SetUpTestSuite()
 	{
 		screen_ = new headless_screen(640, 480);
-		const std::string archive = zvtest::sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+		const std::string archive = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
 		ASSERT_TRUE(PHYSFS_mount(archive.c_str(), nullptr, 1)) << archive;
 		gr_use_palette_table(ZV_GAME == 1 ? "PALETTE.256" : "default.256");
 		zvc::gr_closest_colour_cache_reset();
