@@ -31,6 +31,12 @@ public:
 		mark_ = bytes_.size();
 		return *this;
 	}
+	// Offsets count from the builder's start again.
+	byte_builder &unmark()
+	{
+		mark_ = 0;
+		return *this;
+	}
 	std::size_t mark_position() const { return mark_; }
 
 	byte_builder &u8(unsigned v) { bytes_.push_back(std::uint8_t(v)); return *this; }
