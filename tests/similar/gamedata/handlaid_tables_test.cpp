@@ -669,3 +669,45 @@ TEST(handlaid_records, a_table_file_of_each_version_fills_every_table)
 	}
 	bm_reset_tables();
 }
+
+TEST(handlaid_records, a_robot_replacement_file_replaces_the_entries_it_lists)
+{
+	std::size_t unused = 0;
+	bm_reset_tables();
+	ASSERT_FALSE(bm_read_hamfile_data(hand_table_file(3, unused), "hand.ham"));
+	// Forget what the table file gave, so every value checked below comes from the replacement file.
+	Robot_info[0] = robot_info{};
+	Robot_joints[1] = jointpos{};
+	Polygon_models[0] = polygon_model{};
+	Dying_modelnums[0] = Dead_modelnums[0] = 5;
+
+	byte_builder f;
+	f.at(0).chars("HMX!");
+	f.at(4).s32(1);                        // version
+	f.s32(1).s32(0);                       // robots: robot 0
+	robot_record(f);
+	f.s32(1).s32(1);                       // joints: joint 1
+	jointpos_record(f, 4);
+	f.s32(1).s32(0);                       // models: model 0, header, data, dying, dead
+	model_header(f);
+	model_data(f);
+	f.s32(-1).s32(0);
+	f.s32(1).s32(1).u16(77);               // object bitmaps: 1
+	f.s32(1).s32(1).s16(1);                // object bitmap pointers: 1 (the table file's is 0)
+
+	Robot_replacements_loaded = false;
+	const gamedata_failure failure = bm_read_hxm_data(f.bytes(), "hand.hxm");
+	ASSERT_FALSE(failure) << failure.message;
+	EXPECT_TRUE(Robot_replacements_loaded);
+	check_robot(Robot_info[0]);
+	EXPECT_EQ(Robot_joints[1].jointnum, 4);
+	EXPECT_EQ(Robot_joints[1].angles.pitch, 0x1004);
+	EXPECT_EQ(Robot_joints[1].angles.heading, 0x3000);
+	check_model_header(Polygon_models[0]);
+	ASSERT_NE(Polygon_models[0].model_data, nullptr);
+	EXPECT_EQ(Dying_modelnums[0], -1);
+	EXPECT_EQ(Dead_modelnums[0], 0);
+	EXPECT_EQ(ObjBitmaps[1].index, 77);
+	EXPECT_EQ(ObjBitmapPtrs[1], 1);
+	bm_reset_tables();
+}

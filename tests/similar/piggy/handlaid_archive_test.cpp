@@ -169,6 +169,52 @@ TEST_F(handlaid_archive, sound_headers_register_their_sounds_and_the_samples_loa
 	EXPECT_EQ(0, std::memcmp(GameSounds[0].data, laser, sizeof laser));
 	EXPECT_EQ(0, std::memcmp(GameSounds[1].data, boom, sizeof boom));
 }
+
+TEST_F(handlaid_archive, replacement_bitmaps_of_a_pog_take_their_slots_from_the_data_block)
+{
+	byte_builder pig;
+	pig.chars("QPIG").s32(2).s32(3);
+	bitmap_header(pig, "metl01", 0, 2, 2, 0, 0, 1, 0);
+	bitmap_header(pig, "metl02", 0, 2, 2, 0, 0, 2, 4);
+	bitmap_header(pig, "metl03", 0, 2, 2, 0, 0, 3, 8);
+	pig.fill(12, 9);
+	ASSERT_TRUE(pig.write_to(dir.file("hand.pig")));
+
+	byte_builder f;
+	f.at(0).chars("ZPOG");
+	f.at(4).s32(1);                     // version
+	f.at(8).s32(2);                     // replacements
+	f.at(12).s16(3).s16(1);             // the slots they replace, in order
+	f.at(16);
+	bitmap_header(f, "newmet3", 0, 3, 1, 0, 0x10 | 0x01, 33, 4);   // stored flag 0x10 dropped
+	bitmap_header(f, "newmet1", 0, 256 & 0xFF, 1, 0x01, 0, 11, 7);  // 256 wide through the extension byte
+	f.unmark().at(16 + 2 * 18);         // the data
+	f.raw({0xAA, 0xAA, 0xAA, 0xAA});    // 0: not used
+	f.raw({40, 41, 42});                // 4: slot 3
+	for (unsigned i = 0; i < 256; ++i)  // 7: slot 1
+		f.u8(i);
+	ASSERT_TRUE(f.write_to(dir.file("hand.pog")));
+
+	piggy_init_pigfile("hand.pig");
+	load_bitmap_replacements("hand.rl2");
+	ASSERT_TRUE(piggy_has_replacements());
+	const zvc::gr_bitmap &three = GameBitmaps[3], &one = GameBitmaps[1];
+	EXPECT_EQ(GameBitmapOffset[3], 0);
+	EXPECT_EQ(GameBitmapOffset[1], 0);
+	EXPECT_EQ(three.width, 3);
+	EXPECT_EQ(three.height, 1);
+	EXPECT_EQ(three.average_colour, 33);
+	EXPECT_EQ(three.flags & 0x2F, 0x01);
+	EXPECT_EQ(GameBitmapFlags[3], 0x01);
+	const std::uint8_t want3[] = {40, 41, 42};
+	ASSERT_NE(three.pixels, nullptr);
+	EXPECT_EQ(0, std::memcmp(three.pixels, want3, sizeof want3));
+	EXPECT_EQ(one.width, 256);
+	ASSERT_NE(one.pixels, nullptr);
+	for (unsigned x = 0; x < 256; ++x)
+		ASSERT_EQ(one.pixels[x], x) << x;
+	EXPECT_EQ(GameBitmaps[2].flags, zvc::BM_FLAG_PAGED_OUT);   // not listed: still the archive's
+}
 #endif
 
 TEST_F(handlaid_archive, the_first_games_header_has_no_size_extension_byte)
