@@ -45,6 +45,9 @@ public:
 	byte_builder &s16(int v) { return u16(unsigned(v) & 0xFFFF); }
 	byte_builder &u32(std::uint32_t v) { u16(v & 0xFFFF); return u16(v >> 16); }
 	byte_builder &s32(std::int32_t v) { return u32(std::uint32_t(v)); }
+	// Big-endian words (IFF chunks).
+	byte_builder &u16be(unsigned v) { u8(v >> 8); return u8(v); }
+	byte_builder &u32be(std::uint32_t v) { u16be(v >> 16); return u16be(v & 0xFFFF); }
 	byte_builder &vec(std::int32_t x, std::int32_t y, std::int32_t z) { return s32(x).s32(y).s32(z); }
 	byte_builder &raw(std::initializer_list<std::uint8_t> v) { bytes_.insert(bytes_.end(), v); return *this; }
 	byte_builder &raw(const std::vector<std::uint8_t> &v) { bytes_.insert(bytes_.end(), v.begin(), v.end()); return *this; }
@@ -61,7 +64,12 @@ public:
 	// The text's bytes alone (a line with its own end, a magic).
 	byte_builder &chars(const char *s) { bytes_.insert(bytes_.end(), s, s + std::strlen(s)); return *this; }
 
-	// Overwrites a 32-bit field already laid (an offset known only later).
+	// Overwrites a 32-bit field already laid (an offset known only later), little- or big-endian.
+	void put_u32be(std::size_t position, std::uint32_t v)
+	{
+		for (unsigned i = 0; i < 4; ++i)
+			bytes_.at(position + i) = std::uint8_t(v >> (24 - 8 * i));
+	}
 	void put_u32(std::size_t position, std::uint32_t v)
 	{
 		for (unsigned i = 0; i < 4; ++i)
