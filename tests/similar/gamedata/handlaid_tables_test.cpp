@@ -8,9 +8,12 @@
 #include "similar/main/vclip.h"
 
 #include "common/main/record_bytes.h"
+#include "common/misc/physfsx.h"
+#include "tests/support/test_support.h"
 #include "tests/support/byte_builder.h"
 
 #include <gtest/gtest.h>
+#include <physfs.h>
 
 #include <cstring>
 
@@ -598,7 +601,10 @@ std::vector<std::uint8_t> hand_table_file(int version, std::size_t &sound_offset
 	{
 		f.put_u32(sound_offset_at, std::uint32_t(f.size()));
 		sound_offset_at = f.size();
-		f.s32(0);                                     // no sound headers
+		f.s32(1);                                     // the sound headers: one
+		f.mark();
+		f.at(0).text("hum", 8).at(8).s32(3).at(12).s32(3).at(16).s32(1).at(20);   // name, length, data length, offset
+		f.raw({0x99, 0x40, 0x41, 0x42});              // its samples from offset 1 of the data
 	}
 	return f.bytes();
 }
@@ -710,4 +716,72 @@ TEST(handlaid_records, a_robot_replacement_file_replaces_the_entries_it_lists)
 	EXPECT_EQ(ObjBitmaps[1].index, 77);
 	EXPECT_EQ(ObjBitmapPtrs[1], 1);
 	bm_reset_tables();
+}
+
+TEST(handlaid_records, a_missions_extra_robot_file_adds_its_entries_after_the_games_own)
+{
+	for (const auto kind : {extra_robots_kind::plain, extra_robots_kind::signed_})
+	{
+		SCOPED_TRACE(kind == extra_robots_kind::plain ? "plain" : "MAHX");
+		bm_reset_tables();
+		byte_builder f;
+		if (kind == extra_robots_kind::signed_)
+			f.chars("MAHX").s32(77);            // signature, version (ignored)
+		f.s32(1);                               // weapons, from slot 62, in the version-3 layout
+		weapon_record(f, 3);
+		f.s32(1);                               // robots, from slot 66
+		robot_record(f);
+		f.s32(2);                               // joints, from slot 1145
+		jointpos_record(f, 1);
+		jointpos_record(f, 2);
+		f.s32(1);                               // models, from slot 166: headers, data, dying, dead
+		model_header(f);
+		model_data(f);
+		f.s32(-1).s32(0);
+		f.s32(2).u16(88).u16(89);               // object bitmaps, from slot 422
+		f.s32(1).s16(1);                        // object bitmap pointers, from slot 502
+		const gamedata_failure failure = bm_read_extra_robots_data(f.bytes(), "hand.ham", kind);
+		ASSERT_FALSE(failure) << failure.message;
+		EXPECT_EQ(N_weapon_types, 63u);
+		check_weapon(Weapon_info[62], 3);
+		EXPECT_EQ(N_robot_types, 67u);
+		check_robot(Robot_info[66]);
+		EXPECT_EQ(N_robot_joints, 1147u);
+		EXPECT_EQ(Robot_joints[1146].jointnum, 2);
+		EXPECT_EQ(Robot_joints[1146].angles.pitch, 0x1002);
+		EXPECT_EQ(N_polygon_models, 167u);
+		check_model_header(Polygon_models[166]);
+		EXPECT_EQ(Dying_modelnums[166], -1);
+		EXPECT_EQ(Dead_modelnums[166], 0);
+		EXPECT_EQ(N_ObjBitmaps, 424u);
+		EXPECT_EQ(ObjBitmaps[422].index, 88);
+		EXPECT_EQ(ObjBitmaps[423].index, 89);
+		EXPECT_EQ(ObjBitmapPtrs[502], 1);
+	}
+	bm_reset_tables();
+}
+
+TEST(handlaid_records, a_version_2_table_file_brings_its_own_sound_headers_and_samples)
+{
+	zvtest::temp_dir dir;
+	std::size_t unused = 0;
+	byte_builder f;
+	f.raw(hand_table_file(2, unused));
+	ASSERT_TRUE(f.write_to(dir.file("zorvane2.ham")));
+	ASSERT_TRUE(PHYSFS_init(nullptr));
+	ASSERT_TRUE(PHYSFS_mount(dir.path().c_str(), nullptr, 1));
+	piggy_close();
+	bm_reset_tables();
+	ASSERT_EQ(read_hamfile(), 1);
+	EXPECT_EQ(Piggy_hamfile_version, 2);
+	ASSERT_EQ(Num_sound_files, 1u);
+	EXPECT_EQ(piggy_lookup_sound("hum"), 0u);
+	piggy_load_sound_data();
+	ASSERT_EQ(GameSounds[0].length, 3);
+	ASSERT_NE(GameSounds[0].data, nullptr);
+	const std::uint8_t want[] = {0x40, 0x41, 0x42};
+	EXPECT_EQ(0, std::memcmp(GameSounds[0].data, want, sizeof want));
+	piggy_close();
+	bm_reset_tables();
+	zvc::PHYSFSX_deinit();
 }
