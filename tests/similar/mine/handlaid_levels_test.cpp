@@ -74,7 +74,9 @@ std::uint16_t corner_l(int seg, int side, int k)
 void segment_specials(zvtest::byte_builder &f, int seg)
 {
 	if (seg == 1)
-		f.u8(4).u8(0).s16(0x0305);   // special: robot maker; matcen 0; value (its low byte kept)
+		f.u8(4).u8(0).s16(0x0305);     // special: robot maker; matcen 0; value (its station comes later)
+	else
+		f.u8(0).u8(255).s16(0x0407);   // special: nothing; no matcen; value: its low byte kept
 }
 
 void mine_section(zvtest::byte_builder &f, const layout &L)
@@ -89,13 +91,13 @@ void mine_section(zvtest::byte_builder &f, const layout &L)
 	f.at(5 + 12 * 12);
 	for (int seg = 0; seg < 2; ++seg)
 	{
-		// Child mask: bits 0-5 the sides with a child number, bit 6 the special fields (segment 1 only,
-		// and only where the segment record holds them).
+		// Child mask: bits 0-5 the sides with a child number, bit 6 the special fields (only where the
+		// segment record holds them).
 		unsigned mask = 0;
 		for (int s = 0; s < 6; ++s)
 			if (Children[seg][s] != -1)
 				mask |= 1u << s;
-		const bool specials = seg == 1 && L.version <= 5;
+		const bool specials = L.version <= 5;
 		if (specials)
 			mask |= 0x40;
 		f.u8(mask);
@@ -185,7 +187,26 @@ void objects(zvtest::byte_builder &f, const layout &L)
 	for (int j = 0; j < 10; ++j)
 		f.s16(j * 3).s16(j * 3 + 1).s16(-j);
 	f.u32(0x3FF).s32(-1);                    // sub-model flags, texture override
-	// 2: a powerup of id 5 in segment 0.
+	// 2: an explosion (removed after loading, as every explosion is): its control and clip blocks.
+	object_header(f, 1, 0, 2, 0, 2, 0, {I, I, I}, identity);
+	f.s32(I).s32(I).vec(I, I, I).u8(0).u8(0).u8(0);
+	f.s32(0x111).s32(0x222).s16(-1);         // spawn time, delete time, object to delete
+	f.s32(3).s32(0x333).u8(0);               // clip, frame time, frame number
+	// 3: a placeable weapon in segment 1: weapon control, spin, weapon clip.
+	object_header(f, 5, 3, 9, 3, 7, 1, {4 * I, 4 * I, 24 * I}, identity);
+	f.s32(I / 2).s32(I).vec(4 * I, 4 * I, 24 * I).u8(0).u8(0).u8(0);
+	f.vec(21, 22, 23);                       // spin rate
+	f.s16(4).s16(0).s32(0x5678);             // parent type, number, signature
+	f.s32(20).s32(0x800).u8(1);              // clip, frame time, frame number
+	// 4: a light in segment 1.
+	object_header(f, 13, 0, 14, 0, 0, 1, {2 * I, 2 * I, 22 * I}, identity);
+	f.s32(0).s32(0).vec(2 * I, 2 * I, 22 * I).u8(0).u8(0).u8(0);
+	f.s32(8 * I);                            // intensity
+	// 5: a hostage in segment 0 (no control block in the file).
+	object_header(f, 3, 0, 0, 0, 4, 0, {3 * I, 3 * I, 3 * I}, identity);
+	f.s32(I).s32(I).vec(3 * I, 3 * I, 3 * I).u8(0).u8(0).u8(0);
+	f.s32(33).s32(0x444).u8(3);              // clip, frame time, frame number
+	// 6: a powerup of id 5 in segment 0.
 	object_header(f, 7, 5, 13, 0, 5, 0, {5 * I, 6 * I, 7 * I}, identity);
 	f.s32(I).s32(I).vec(5 * I, 6 * I, 7 * I).u8(0).u8(0).u8(0);
 	if (L.game_version > 24)
@@ -256,7 +277,7 @@ void game_data(zvtest::byte_builder &f, const layout &L)
 	f.at(2).s16(L.game_version);
 	f.at(4).fill(31, 0xCC);
 	f.at(35).s32(0);              // object offset, set below
-	f.at(39).s32(3);              // object count
+	f.at(39).s32(7);              // object count
 	f.at(43).fill(8, 0xCC);
 	f.at(51).s32(2);              // wall count
 	f.at(55).fill(20, 0xCC);
@@ -363,6 +384,7 @@ void set_tables()
 		Powerup_info[i].size = 3 * U;
 	}
 	N_weapon_types = 16;
+	Weapon_info[3].flags = 0x01;   // placeable: a mine, which stays in the level
 	Num_vclips = 63;
 	for (unsigned i = 0; i < 63; ++i)
 		Vclip[i].num_frames = 4;
@@ -503,7 +525,7 @@ TEST_P(handlaid_levels, every_field_loads_with_the_value_the_layout_gives_it)
 	EXPECT_FALSE(Segments[1].sides[5].has_wall());
 	EXPECT_EQ(Segments[0].special, 0);
 	EXPECT_EQ(Segments[0].matcen_num, 255);
-	EXPECT_EQ(Segments[0].value, 255);
+	EXPECT_EQ(Segments[0].value, L.version <= 5 ? 0x07 : 255);
 	EXPECT_EQ(Segments[1].special, zvc::SEGMENT_IS_ROBOTMAKER);
 	EXPECT_EQ(Segments[1].matcen_num, 0);
 
@@ -563,7 +585,31 @@ TEST_P(handlaid_levels, every_field_loads_with_the_value_the_layout_gives_it)
 	EXPECT_EQ(model.tmap_override, -1);
 	EXPECT_EQ(Level_robot_count, 1u);
 
-	const object &powerup = Objects[2];
+	EXPECT_EQ(Objects[2].type, OBJ_NONE);   // the explosion
+	const object &weapon = Objects[3];
+	EXPECT_EQ(weapon.type, OBJ_WEAPON);
+	EXPECT_EQ(weapon.id, 3);
+	EXPECT_EQ(weapon.segnum, 1);
+	EXPECT_TRUE((weapon.mtype.spin_rate == vec3{21, 22, 23}));
+	EXPECT_EQ(weapon.ctype.laser_info.parent_type, 4);
+	EXPECT_EQ(weapon.ctype.laser_info.parent_num, 0);
+	EXPECT_EQ(weapon.ctype.laser_info.parent_signature, 0x5678);
+	EXPECT_EQ(weapon.rtype.vclip_info.vclip_num, 20);
+	EXPECT_EQ(weapon.rtype.vclip_info.frametime, 0x800);
+	EXPECT_EQ(weapon.rtype.vclip_info.framenum, 1);
+	const object &light = Objects[4];
+	EXPECT_EQ(light.type, OBJ_LIGHT);
+	EXPECT_EQ(light.segnum, 1);
+	EXPECT_EQ(light.ctype.light_info.intensity, 8 * U);
+	const object &hostage = Objects[5];
+	EXPECT_EQ(hostage.type, OBJ_HOSTAGE);
+	EXPECT_EQ(hostage.render_type, RT_HOSTAGE);
+	EXPECT_EQ(hostage.control_type, CT_POWERUP);
+	EXPECT_EQ(hostage.rtype.vclip_info.vclip_num, 33);
+	EXPECT_EQ(hostage.rtype.vclip_info.frametime, 0x444);
+	EXPECT_EQ(hostage.rtype.vclip_info.framenum, 3);
+
+	const object &powerup = Objects[6];
 	EXPECT_EQ(powerup.type, OBJ_POWERUP);
 	EXPECT_EQ(powerup.id, 5);
 	EXPECT_EQ(powerup.segnum, 0);
