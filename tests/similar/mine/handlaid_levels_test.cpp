@@ -44,14 +44,14 @@ void PrintTo(const layout &L, std::ostream *os)
 }
 
 // The two cubes of the mine: segment 0 from z 0 to 20, segment 1 from z 20 to 40, joined by side 4
-// of segment 0 and side 5 of segment 1. Corner order of a box: (hx,hy,lz) (hx,ly,lz) (lx,ly,lz)
-// (lx,hy,lz), then the same at hz.
+// of segment 0 and side 5 of segment 1; side 3 of segment 1 is the exit to the outside (child -2).
+// Corner order of a box: (hx,hy,lz) (hx,ly,lz) (lx,ly,lz) (lx,hy,lz), then the same at hz.
 const std::array<std::array<std::int32_t, 3>, 12> Vertex_xyz = {{
 	{20 * I, 20 * I, 0}, {20 * I, 0, 0}, {0, 0, 0}, {0, 20 * I, 0},
 	{20 * I, 20 * I, 20 * I}, {20 * I, 0, 20 * I}, {0, 0, 20 * I}, {0, 20 * I, 20 * I},
 	{20 * I, 20 * I, 40 * I}, {20 * I, 0, 40 * I}, {0, 0, 40 * I}, {0, 20 * I, 40 * I},
 }};
-const std::array<std::array<std::int16_t, 6>, 2> Children = {{{-1, -1, -1, -1, 1, -1}, {-1, -1, -1, -1, -1, 0}}};
+const std::array<std::array<std::int16_t, 6>, 2> Children = {{{-1, -1, -1, -1, 1, -1}, {-1, -1, -1, -2, -1, 0}}};
 const std::array<std::array<std::int16_t, 8>, 2> Segment_verts = {{{0, 1, 2, 3, 4, 5, 6, 7}, {4, 5, 6, 7, 8, 9, 10, 11}}};
 // Base texture words as stored (bit 15: an overlay word follows), and the overlay words.
 const std::array<std::array<std::uint16_t, 6>, 2> Base_words = {{{0x8003, 8, 0x800D, 29, 30, 31}, {32, 33, 34, 35, 400, 0}}};
@@ -60,8 +60,8 @@ constexpr std::uint16_t OVERLAY_WORD_SIDE0 = 0x4001, OVERLAY_WORD_SIDE2 = 0;
 constexpr std::array<std::uint16_t, 2> Light_words = {0x0123, 0xFFFF};
 constexpr std::array<std::int32_t, 2> Extra_lights = {0x00012345, 0x00020000};
 
-// Whether segment seg's side is read: it has no child, or it has a wall (walls: 0 on seg 0 side 4, 1 on
-// seg 0 side 1).
+// Whether segment seg's side is read: it has no child (the exit counts as a child), or it has a wall
+// (walls: 0 on seg 0 side 4, 1 on seg 0 side 1).
 bool side_is_read(int seg, int side) { return Children[seg][side] == -1 || (seg == 0 && (side == 1 || side == 4)); }
 
 std::int16_t corner_u(int seg, int side, int k) { return std::int16_t(side * 100 + k * 7 - 3 - seg * 50); }
