@@ -429,9 +429,9 @@ void model_header(byte_builder &f)
 	f.at(702).vec(F(702), F(706), F(710));   // model minimum
 	f.at(714).vec(F(714), F(718), F(722));   // model maximum
 	f.at(726).s32(F(726));                   // radius
-	f.at(730).u8(0);                         // textures
+	f.at(730).u8(2);                         // textures
 	f.at(731).u16(1);                        // first texture
-	f.at(733).u8(0);                         // simpler model
+	f.at(733).u8(3);                         // simpler model (kept: only a model file's loader clears it)
 	f.at(734);
 }
 
@@ -456,8 +456,9 @@ void check_model_header(const polygon_model &m)
 		EXPECT_EQ(m.submodel_parents[i], i == 0 ? 0xFF : i - 1);
 	}
 	EXPECT_EQ(m.rad, F(726));
-	EXPECT_EQ(m.n_textures, 0);
+	EXPECT_EQ(m.n_textures, 2);
 	EXPECT_EQ(m.first_texture, 1);
+	EXPECT_EQ(m.simpler_model, 3);
 }
 
 template <typename Record, typename Reader>
