@@ -18,11 +18,14 @@
 #include "similar/main/segment.h"
 #include "similar/main/vclip.h"
 #include "tests/support/byte_builder.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <ostream>
+#include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -704,6 +707,72 @@ TEST_P(handlaid_levels, every_field_loads_with_the_value_the_layout_gives_it)
 		EXPECT_EQ(Delta_lights.count, 0u);
 	}
 #endif
+}
+
+// What an accepted damaged level holds must index the tables.
+void check_numbers_inside_the_tables()
+{
+	for (unsigned i = 0; i < Objects.count; ++i)
+	{
+		const object &o = Objects[i];
+		if (o.type == OBJ_NONE)
+			continue;
+		ASSERT_LT(o.segnum, Segments.count);
+		if (o.render_type == RT_POLYOBJ)
+		{
+			ASSERT_LT(static_cast<unsigned>(o.rtype.pobj_info.model_num), N_polygon_models);
+		}
+	}
+	for (unsigned w = 0; w < Walls.count; ++w)
+	{
+		ASSERT_LT(static_cast<unsigned>(Walls[w].segnum), Segments.count);
+		ASSERT_LT(Walls[w].sidenum, 6u);
+	}
+	for (unsigned s = 0; s < Segments.count; ++s)
+		for (const side &sd : Segments[s].sides)
+			ASSERT_TRUE(!sd.has_wall() || sd.wall_num < Walls.count);
+	for (unsigned t = 0; t < Triggers.count; ++t)
+		for (int l = 0; l < Triggers[t].num_links; ++l)
+			ASSERT_LT(static_cast<unsigned>(Triggers[t].seg[std::size_t(l)]), Segments.count);
+}
+
+// The older layouts (first-game levels, version 5, the old trigger records) are not what the sample
+// levels hold, so their damaged forms are tried here: every prefix is refused, and seeded mutations are
+// refused or load with numbers inside the tables.
+TEST_P(handlaid_levels, damaged_copies_are_refused_or_hold_only_numbers_inside_the_tables)
+{
+	const layout L = GetParam();
+	const std::vector<std::uint8_t> good = hand_level(L);
+	std::mt19937 rng(std::uint32_t(20261231 + 100 * L.version + L.game_version));
+	unsigned accepted = 0;
+	zvtest::for_each_damaged_copy(good, rng, 200, [&](const std::vector<std::uint8_t> &b) {
+		if (HasFailure())
+			return;
+		SCOPED_TRACE(b.size());
+		bool loaded = false;
+		try
+		{
+			init_object_table();
+			const level_read_result r = load_level_bytes(b, ZV_GAME == 1 ? "hand.rzl" : "hand.rl2", false);
+			loaded = r.complete && r.result == LEVEL_LOADED;
+		}
+		catch (const std::out_of_range &)
+		{
+		}
+		catch (const std::runtime_error &)
+		{
+		}
+		if (b.size() < good.size())
+		{
+			EXPECT_FALSE(loaded) << "a prefix of " << b.size() << " bytes loaded";
+		}
+		else if (loaded)
+		{
+			++accepted;
+			check_numbers_inside_the_tables();
+		}
+	});
+	EXPECT_GT(accepted, 0u);
 }
 
 std::string layout_name(const ::testing::TestParamInfo<layout> &info)
