@@ -773,8 +773,16 @@ TEST(handlaid_records, a_version_2_table_file_brings_its_own_sound_headers_and_s
 	ASSERT_TRUE(PHYSFS_mount(dir.path().c_str(), nullptr, 1));
 	piggy_close();
 	bm_reset_tables();
-	ASSERT_EQ(read_hamfile(), 1);
+	// What read_hamfile does with an old table file (which it does once per run): the tables, then the
+	// sound headers at the offset stored after the version.
+	auto file = zvc::PHYSFSX_open_read("zorvane2.ham");
+	ASSERT_TRUE(file);
+	std::int32_t sound_offset = 0;
+	ASSERT_FALSE(bm_read_hamfile_data(f.bytes(), "zorvane2.ham", &sound_offset));
 	EXPECT_EQ(Piggy_hamfile_version, 2);
+	ASSERT_TRUE(zvc::PHYSFSX_seek(file.get(), std::uint64_t(sound_offset)));
+	ASSERT_EQ(piggy_read_sound_headers(file.get(), "zorvane2.ham"), "");
+	file.reset();
 	ASSERT_EQ(Num_sound_files, 1u);
 	EXPECT_EQ(piggy_lookup_sound("hum"), 0u);
 	piggy_load_sound_data();

@@ -10,6 +10,7 @@
 #include "common/raster/colour.h"
 #include "tests/support/byte_builder.h"
 #include "tests/support/test_support.h"
+#include "tools/lib/palette_writer.h"
 
 #include <gtest/gtest.h>
 #include <physfs.h>
@@ -28,8 +29,7 @@ struct handlaid_archive : ::testing::Test {
 	{
 		ASSERT_TRUE(PHYSFS_init(nullptr));
 		ASSERT_TRUE(PHYSFS_mount(dir.path().c_str(), nullptr, 1));
-		for (unsigned i = 0; i < 256; ++i)
-			zvc::gr_game_palette[i] = {std::uint8_t(i % 64), std::uint8_t(i / 4), std::uint8_t(63 - i % 64)};
+		zvc::gr_game_palette = zvtools::sample_palette(6);   // the palette the other archive tests use
 		zvc::gr_closest_colour_cache_reset();
 		piggy_close();
 	}

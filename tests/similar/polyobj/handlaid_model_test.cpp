@@ -4,9 +4,12 @@
 // the chunk's parser stopped; guns carry no direction).
 #include "similar/main/polyobj.h"
 
+#include "similar/main/bm.h"
 #include "tests/support/byte_builder.h"
+#include "tests/support/test_support.h"
 
 #include <gtest/gtest.h>
+#include <physfs.h>
 
 #include <cstring>
 
@@ -131,4 +134,36 @@ TEST(handlaid_model, each_chunk_fills_the_model_and_its_owners_guns_and_angles)
 				EXPECT_EQ(a.heading, zvc::angle16(-int(100 * sub + frame))) << sub << " " << frame;
 			}
 	}
+}
+
+TEST(handlaid_model, loading_the_file_gives_extents_over_every_submodel_and_the_owners_guns)
+{
+	zvtest::temp_dir dir;
+	byte_builder f;
+	f.raw(hand_model(8));
+	ASSERT_TRUE(f.write_to(dir.file("hand.qof")));
+	ASSERT_TRUE(PHYSFS_init(nullptr));
+	ASSERT_TRUE(PHYSFS_mount(dir.path().c_str(), nullptr, 1));
+	bm_reset_tables();
+	polyobj_free_all();
+	N_polygon_models = 0;
+	const int model = load_polygon_model("hand.qof", 0, 7, &Robot_info[0]);
+	ASSERT_EQ(model, 0);
+	const polygon_model &pm = Polygon_models[0];
+	EXPECT_EQ(pm.first_texture, 7);
+	EXPECT_EQ(pm.n_textures, 0);
+	// Submodel 0's one point is (1, 2, 3); submodel 1's is (7, 2, 3), placed 4 up by its offset.
+	EXPECT_EQ(pm.submodel_mins[0], (zvc::vec3{I, 2 * I, 3 * I}));
+	EXPECT_EQ(pm.submodel_maxs[0], (zvc::vec3{I, 2 * I, 3 * I}));
+	EXPECT_EQ(pm.submodel_mins[1], (zvc::vec3{7 * I, 2 * I, 3 * I}));
+	EXPECT_EQ(pm.submodel_maxs[1], (zvc::vec3{7 * I, 2 * I, 3 * I}));
+	EXPECT_EQ(pm.mins, (zvc::vec3{I, 2 * I, 3 * I}));
+	EXPECT_EQ(pm.maxs, (zvc::vec3{7 * I, 6 * I, 3 * I}));
+	EXPECT_STREQ(Polygon_model_names[0].data(), "hand.qof");
+	EXPECT_EQ(Robot_info[0].n_guns, 2);
+	EXPECT_EQ(Robot_info[0].gun_points[1], (zvc::vec3{I + 1, I + 2, I + 3}));
+	EXPECT_EQ(Robot_info[0].gun_submodels[1], 0);
+	polyobj_free_all();
+	bm_reset_tables();
+	PHYSFS_deinit();
 }
