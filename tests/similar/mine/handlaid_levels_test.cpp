@@ -39,11 +39,12 @@ struct layout
 {
 	int version;        // of the level file
 	int game_version;   // of its game data
+	bool sdl = false;   // the ".sdl" form of the mine section: 32-bit counts, no masks, every child stored
 };
 
 void PrintTo(const layout &L, std::ostream *os)
 {
-	*os << "level version " << L.version << ", game-data version " << L.game_version;
+	*os << "level version " << L.version << ", game-data version " << L.game_version << (L.sdl ? ", .sdl" : "");
 }
 
 // The two cubes of the mine: segment 0 from z 0 to 20, segment 1 from z 20 to 40, joined by side 4
@@ -86,16 +87,18 @@ void mine_section(zvtest::byte_builder &f, const layout &L)
 {
 	f.mark();
 	f.at(0).u8(0);      // version byte, ignored
-	f.at(1).s16(12);    // vertex count
-	f.at(3).s16(2);     // segment count
-	f.at(5);
+	if (L.sdl)
+		f.at(1).s32(12).at(5).s32(2).at(9);   // vertex count, segment count
+	else
+		f.at(1).s16(12).at(3).s16(2).at(5);
+	const std::size_t vertices_at = L.sdl ? 9 : 5;
 	for (const auto &v : Vertex_xyz)
 		f.s32(v[0]).s32(v[1]).s32(v[2]);
-	f.at(5 + 12 * 12);
+	f.at(vertices_at + 12 * 12);
 	for (int seg = 0; seg < 2; ++seg)
 	{
 		// Child mask: bits 0-5 the sides with a child number, bit 6 the special fields (only where the
-		// segment record holds them).
+		// segment record holds them). The ".sdl" form stores no mask and reads as if it were 0x7F.
 		unsigned mask = 0;
 		for (int s = 0; s < 6; ++s)
 			if (Children[seg][s] != -1)
@@ -103,10 +106,11 @@ void mine_section(zvtest::byte_builder &f, const layout &L)
 		const bool specials = L.version <= 5;
 		if (specials)
 			mask |= 0x40;
-		f.u8(mask);
+		if (!L.sdl)
+			f.u8(mask);
 		const auto children = [&] {
 			for (int s = 0; s < 6; ++s)
-				if (Children[seg][s] != -1)
+				if (L.sdl || Children[seg][s] != -1)
 					f.s16(Children[seg][s]);
 		};
 		const auto verts = [&] {
@@ -129,8 +133,11 @@ void mine_section(zvtest::byte_builder &f, const layout &L)
 		}
 		if (L.version <= 5)
 			f.u16(Light_words[seg]);   // static light << 4
-		// Wall mask and wall numbers: segment 0 has wall 1 on side 1 and wall 0 on side 4.
-		if (seg == 0)
+		// Wall mask and wall numbers: segment 0 has wall 1 on side 1 and wall 0 on side 4. The ".sdl"
+		// form stores no mask and a wall number (255 none) for every side.
+		if (L.sdl)
+			f.raw(seg == 0 ? std::vector<std::uint8_t>{255, 1, 255, 255, 0, 255} : std::vector<std::uint8_t>(6, 255));
+		else if (seg == 0)
 			f.u8(0x12).u8(1).u8(0);
 		else
 			f.u8(0);
@@ -138,9 +145,10 @@ void mine_section(zvtest::byte_builder &f, const layout &L)
 		{
 			if (!side_is_read(seg, s))
 				continue;
-			const std::uint16_t base = Base_words[seg][s];
+			// The ".sdl" form's base word is the texture number alone, and an overlay word always follows.
+			const std::uint16_t base = L.sdl ? Base_words[seg][s] & 0x7FFF : Base_words[seg][s];
 			f.u16(base);
-			if (base & 0x8000)
+			if (L.sdl || (base & 0x8000))
 				f.u16(seg == 0 && s == 0 ? OVERLAY_WORD_SIDE0 : OVERLAY_WORD_SIDE2);
 			for (int k = 0; k < 4; ++k)
 				f.s16(corner_u(seg, s, k)).s16(corner_v(seg, s, k)).u16(corner_l(seg, s, k));
@@ -434,6 +442,11 @@ std::uint16_t expected_overlay(const layout &L, int seg, int side)
 	return ZV_GAME == 2 && L.version <= 1 ? 0x4000 : 0x4001;   // 1 becomes 0 in the second game's numbering
 }
 
+const char *level_name(const layout &L)
+{
+	return L.sdl ? "hand.sdl" : ZV_GAME == 1 ? "hand.rzl" : "hand.rl2";
+}
+
 class handlaid_levels : public ::testing::TestWithParam<layout>
 {
 protected:
@@ -457,7 +470,7 @@ TEST_P(handlaid_levels, every_field_loads_with_the_value_the_layout_gives_it)
 	const layout L = GetParam();
 	const std::vector<std::uint8_t> bytes = hand_level(L);
 	const auto before = console_lines();
-	const level_read_result r = load_level_bytes(bytes, ZV_GAME == 1 ? "hand.rzl" : "hand.rl2", false);
+	const level_read_result r = load_level_bytes(bytes, level_name(L), false);
 	ASSERT_TRUE(r.complete) << (r.reader ? r.reader : "?") << " at " << r.end;
 	ASSERT_EQ(r.result, LEVEL_LOADED);
 	EXPECT_EQ(console_lines(), before) << "a well-formed level needs no repair";
@@ -743,7 +756,7 @@ TEST_P(handlaid_levels, damaged_copies_are_refused_or_hold_only_numbers_inside_t
 {
 	const layout L = GetParam();
 	const std::vector<std::uint8_t> good = hand_level(L);
-	std::mt19937 rng(std::uint32_t(20261231 + 100 * L.version + L.game_version));
+	std::mt19937 rng(std::uint32_t(20261231 + 100 * L.version + L.game_version + (L.sdl ? 7 : 0)));
 	unsigned accepted = 0;
 	zvtest::for_each_damaged_copy(good, rng, 200, [&](const std::vector<std::uint8_t> &b) {
 		if (HasFailure())
@@ -753,7 +766,7 @@ TEST_P(handlaid_levels, damaged_copies_are_refused_or_hold_only_numbers_inside_t
 		try
 		{
 			init_object_table();
-			const level_read_result r = load_level_bytes(b, ZV_GAME == 1 ? "hand.rzl" : "hand.rl2", false);
+			const level_read_result r = load_level_bytes(b, level_name(L), false);
 			loaded = r.complete && r.result == LEVEL_LOADED;
 		}
 		catch (const std::out_of_range &)
@@ -777,14 +790,16 @@ TEST_P(handlaid_levels, damaged_copies_are_refused_or_hold_only_numbers_inside_t
 
 std::string layout_name(const ::testing::TestParamInfo<layout> &info)
 {
-	return "level_v" + std::to_string(info.param.version) + "_game_data_v" + std::to_string(info.param.game_version);
+	return "level_v" + std::to_string(info.param.version) + "_game_data_v" + std::to_string(info.param.game_version) +
+		(info.param.sdl ? "_sdl" : "");
 }
 
 #if ZV_GAME == 1
-INSTANTIATE_TEST_SUITE_P(by_version, handlaid_levels, ::testing::Values(layout{1, 25}, layout{1, 26}), layout_name);
+INSTANTIATE_TEST_SUITE_P(by_version, handlaid_levels,
+	::testing::Values(layout{1, 25}, layout{1, 26}, layout{1, 25, true}), layout_name);
 #else
-INSTANTIATE_TEST_SUITE_P(by_version, handlaid_levels, ::testing::Values(layout{1, 25}, layout{5, 30}, layout{8, 32}),
-	layout_name);
+INSTANTIATE_TEST_SUITE_P(by_version, handlaid_levels,
+	::testing::Values(layout{1, 25}, layout{5, 30}, layout{8, 32}, layout{8, 32, true}), layout_name);
 #endif
 
 }
