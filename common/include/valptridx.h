@@ -17,9 +17,10 @@
 // first record divided by the record size.
 #pragma once
 
+#include "common/include/source_location.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <span>
 #include <stdexcept>
 #include <type_traits>
@@ -217,7 +218,7 @@ public:
 		// index_none when empty.
 		index_type get_index() const { return i; }
 		// The record; an empty handle throws null_pointer_exception ("NULL pointer converted").
-		basic_ptridx<is_const> require(const std::source_location &where = std::source_location::current()) const
+		basic_ptridx<is_const> require(const zvc::source_location &where = zvc::source_location::current()) const
 		{
 			if (!p) [[unlikely]]
 				throw_null_conversion(where.file_name(), where.line());
@@ -245,27 +246,27 @@ public:
 		constexpr explicit basic_factory(pointer first_record) : base(first_record) {}
 
 		template <typename I, typename = std::enable_if_t<std::is_integral_v<I>>>
-		basic_ptridx<is_const> operator()(I index, const std::source_location &where = std::source_location::current()) const
+		basic_ptridx<is_const> operator()(I index, const zvc::source_location &where = zvc::source_location::current()) const
 		{
 			return basic_ptridx<is_const>(where.file_name(), where.line(), base, static_cast<long>(index));
 		}
-		basic_ptridx<is_const> operator()(pointer record, const std::source_location &where = std::source_location::current()) const
+		basic_ptridx<is_const> operator()(pointer record, const zvc::source_location &where = zvc::source_location::current()) const
 		{
 			return basic_ptridx<is_const>(where.file_name(), where.line(), base, record);
 		}
 		// -1 (or a null pointer) gives an empty handle.
 		template <typename I, typename = std::enable_if_t<std::is_integral_v<I>>>
-		basic_optptridx<is_const> optional(I index, const std::source_location &where = std::source_location::current()) const
+		basic_optptridx<is_const> optional(I index, const zvc::source_location &where = zvc::source_location::current()) const
 		{
 			return basic_optptridx<is_const>(where.file_name(), where.line(), base, static_cast<long>(index));
 		}
-		basic_optptridx<is_const> optional(pointer record, const std::source_location &where = std::source_location::current()) const
+		basic_optptridx<is_const> optional(pointer record, const zvc::source_location &where = zvc::source_location::current()) const
 		{
 			return basic_optptridx<is_const>(where.file_name(), where.line(), base, record);
 		}
 		// The checked index alone.
 		template <typename I, typename = std::enable_if_t<std::is_integral_v<I>>>
-		index_type index(I index, const std::source_location &where = std::source_location::current()) const
+		index_type index(I index, const zvc::source_location &where = zvc::source_location::current()) const
 		{
 			return check_index(where.file_name(), where.line(), base, static_cast<long>(index));
 		}

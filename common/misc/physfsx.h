@@ -6,13 +6,13 @@
 // PHYSFS_File and the functions below.
 #pragma once
 
+#include "common/include/source_location.h"
 #include "common/misc/args.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <source_location>
 #include <span>
 #include <stdexcept>
 
@@ -157,7 +157,7 @@ void PHYSFSX_remove_archive_content();
 	PHYSFS_File *file);
 
 // Typed little-endian readers: a short read ends in PHYSFSX_report_read_failure naming the caller.
-using physfsx_where = std::source_location;
+using physfsx_where = zvc::source_location;
 std::uint8_t PHYSFSX_read_u8(PHYSFS_File *file, physfsx_where where = physfsx_where::current());
 std::int8_t PHYSFSX_read_s8(PHYSFS_File *file, physfsx_where where = physfsx_where::current());
 std::uint16_t PHYSFSX_read_u16(PHYSFS_File *file, physfsx_where where = physfsx_where::current());

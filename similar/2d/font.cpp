@@ -329,6 +329,7 @@ void draw_string(gr_canvas &cv, int x, int y, const char *s)
 	}
 }
 
+__attribute__((format(printf, 5, 0)))
 void vprint(gr_canvas &cv, int x, int y, bool clipped, const char *format, va_list args)
 {
 	char buffer[FONT_PRINTF_BYTES];

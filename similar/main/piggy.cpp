@@ -338,17 +338,17 @@ std::size_t piggy_cache_used()
 	return state().cache_next;
 }
 
-std::uint8_t piggy_read_byte(PHYSFS_File *file, std::source_location where)
+std::uint8_t piggy_read_byte(PHYSFS_File *file, zvc::source_location where)
 {
 	return zvc::PHYSFSX_read_u8(file, where);
 }
 
-std::int16_t piggy_read_s16(PHYSFS_File *file, std::source_location where)
+std::int16_t piggy_read_s16(PHYSFS_File *file, zvc::source_location where)
 {
 	return zvc::PHYSFSX_read_s16(file, where);
 }
 
-std::int32_t piggy_read_s32(PHYSFS_File *file, std::source_location where)
+std::int32_t piggy_read_s32(PHYSFS_File *file, zvc::source_location where)
 {
 	return zvc::PHYSFSX_read_s32(file, where);
 }

@@ -7,13 +7,13 @@
 // through piggy_close.
 #pragma once
 
+#include "common/include/source_location.h"
 #include "common/misc/physfsx.h"
 #include "common/raster/gr.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <span>
 #include <string>
 
@@ -106,9 +106,9 @@ std::size_t piggy_cache_size();
 std::size_t piggy_cache_used();
 
 // Checked readers: a short read ends the program naming the caller.
-std::uint8_t piggy_read_byte(PHYSFS_File *file, std::source_location where = std::source_location::current());
-std::int16_t piggy_read_s16(PHYSFS_File *file, std::source_location where = std::source_location::current());
-std::int32_t piggy_read_s32(PHYSFS_File *file, std::source_location where = std::source_location::current());
+std::uint8_t piggy_read_byte(PHYSFS_File *file, zvc::source_location where = zvc::source_location::current());
+std::int16_t piggy_read_s16(PHYSFS_File *file, zvc::source_location where = zvc::source_location::current());
+std::int32_t piggy_read_s32(PHYSFS_File *file, zvc::source_location where = zvc::source_location::current());
 
 // Record readers (little-endian, field by field).
 DiskBitmapHeader DiskBitmapHeader_read(PHYSFS_File *file);

@@ -1,10 +1,10 @@
 #include "similar/main/segment.h"
 
+#include "common/include/source_location.h"
 #include "common/main/console.h"
 #include "common/misc/physfsx.h"
 
 #include <algorithm>
-#include <source_location>
 #include <stdexcept>
 
 namespace ZV_NS {
@@ -31,7 +31,7 @@ constexpr std::uint8_t RESERVED_FILL = 0xCC;
 // read ends the program naming the reader, as the typed number readers do.
 template <std::size_t N, typename T, typename Fn>
 void read_numbers(PHYSFS_File *fp, const char *reader, T &out, Fn decode,
-	const std::source_location &where = std::source_location::current())
+	const zvc::source_location &where = zvc::source_location::current())
 {
 	std::array<std::uint8_t, N> b{};
 	const std::int64_t start = zvc::PHYSFSX_tell(fp);

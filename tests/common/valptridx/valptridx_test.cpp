@@ -66,8 +66,10 @@ TEST(valptridx, index_checks_at_the_table_ends)
 		long index;
 		bool passes;
 	};
-	for (const auto &[index, passes] : {index_case{0, true}, {8999, true}, {9000, false}, {-1, false}, {65535, false}, {70000, false}})
+	for (const index_case &c : {index_case{0, true}, {8999, true}, {9000, false}, {-1, false}, {65535, false}, {70000, false}})
 	{
+		const long index = c.index;
+		const bool passes = c.passes;
 		if (passes)
 		{
 			const auto h = vmsegptridx(index);
@@ -171,8 +173,11 @@ TEST(valptridx, partial_ranges)
 		const char *bound;
 		unsigned long position;
 	};
-	for (const auto &[begin, end, bound, position] : {bad_case{0, 11, "end", 11}, {7, 6, "begin", 7}, {12, 11, "end", 11}})
+	for (const bad_case &c : {bad_case{0, 11, "end", 11}, {7, 6, "begin", 7}, {12, 11, "end", 11}})
 	{
+		const std::size_t begin = c.begin, end = c.end;
+		const char *const bound = c.bound;
+		const unsigned long position = c.position;
 		const std::string text = thrown_text<std::out_of_range>([&] { zvc::partial_range("walls.cpp", 3, "values", values, begin, end); });
 		EXPECT_EQ(text, fmt("%s:%u: %s %lu past %p end %lu \"%s\"", "walls.cpp", 3u, bound, position, base, 10ul, "values"));
 	}

@@ -378,7 +378,7 @@ TEST_F(table_files, exit_models_come_from_the_first_source_that_exists)
 	pic.palette[3] = {40, 10, 10};
 	for (const char *name : {"steel1.bbm", "rbot061.bbm", "rbot062.bbm", "rbot063.bbm"})
 		put(name, zvtools::ilbm_file(pic));
-	const auto prepare = [this](unsigned bitmaps_in_archive) {
+	const auto prepare = [](unsigned bitmaps_in_archive) {
 		bm_reset_tables();
 		EXPECT_FALSE(load(zvtools::ham_build(small_ham())));
 		Num_bitmap_files = Extra_bitmap_num = bitmaps_in_archive;
