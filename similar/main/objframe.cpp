@@ -199,7 +199,8 @@ bool control_dispatch(objptridx obj)
 			reactor_fire_frame(obj);
 			return true;
 		default:
-			ZV_FATAL("Unknown control type %d in object %hu, sig/type/id = %i/%i/%i", o.control_type,
+			zvc::error_fatal_printf(__FILE__, __LINE__, "object_move_one",
+				"Unknown control type %d in object %hu, sig/type/id = %i/%i/%i", o.control_type,
 				static_cast<unsigned short>(obj.get_index()), o.signature, o.type, o.id);
 	}
 }

@@ -152,6 +152,7 @@ void sim_start(sim_mine kind, fixed32 frame_time, std::uint32_t seed)
 	init_object_table();
 	object &ship = Objects[0];
 	ship.pos = ship.last_pos = sim_centre(0);
+	ship.orient = zvc::MAT3_IDENTITY;
 	ship.control_type = CT_FLYING;
 	ship.shields = 100 * F1_0;
 	if (player_ship_state *ps = obj_player_state(ship))
@@ -208,21 +209,20 @@ unsigned sim_frame_number()
 std::string sim_check_invariants()
 {
 	std::ostringstream bad;
-	// The free list is a permutation of the slots: the handed-out part the live slots, the rest free.
-	std::set<unsigned> listed;
+	// The handed-out number is the number of live slots, and the entries above it are the free slots,
+	// each once (the entries below it are not kept: a deletion writes over one of them).
+	unsigned live = 0;
 	for (unsigned i = 0; i < MAX_OBJECTS; ++i)
+		live += Objects[i].type != OBJ_NONE;
+	if (Object_slots_used != live)
+		bad << Object_slots_used << " slots handed out but " << live << " live; ";
+	std::set<unsigned> listed;
+	for (unsigned i = Object_slots_used; i < MAX_OBJECTS; ++i)
 	{
 		const unsigned slot = Object_free_list[i];
-		if (slot >= MAX_OBJECTS || !listed.insert(slot).second)
+		if (slot >= MAX_OBJECTS || !listed.insert(slot).second || Objects[slot].type != OBJ_NONE)
 		{
-			bad << "free list entry " << i << " (" << slot << ") repeated or out of range; ";
-			break;
-		}
-		const bool live = Objects[slot].type != OBJ_NONE;
-		if (live != (i < Object_slots_used))
-		{
-			bad << "free list entry " << i << " (slot " << slot << ") is " << (live ? "live" : "free") << " but "
-				<< (i < Object_slots_used ? "handed out" : "on the free part") << "; ";
+			bad << "free list entry " << i << " (" << slot << ") is repeated, out of range or live; ";
 			break;
 		}
 	}
