@@ -304,6 +304,8 @@ std::uint8_t phys_simulate(objptridx obj)
 		sim_time = std::clamp(sim_time, fixed32{0}, old_sim_time);
 		const fixed32 moved_time = old_sim_time - sim_time;
 
+		if (fate == HIT_WALL && (hit.hit_side_seg < 0 || hit.hit_side < 0))
+			break;   // a wall hit the cast could not place
 		if (fate == HIT_WALL)
 		{
 			hit_something = true;
