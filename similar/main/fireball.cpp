@@ -1,5 +1,8 @@
 #include "similar/main/fireball.h"
 #include "common/include/unbuilt.h"
+#include "similar/main/vclip.h"
+
+#include <algorithm>
 
 namespace ZV_NS {
 
@@ -16,6 +19,37 @@ ZV_UNBUILT void exploding_wall_start(int segnum, unsigned sidenum)
 ZV_UNBUILT void blast_nearby_glass(const object &obj, zvc::fixed32 damage)
 {
 	(void)obj, (void)damage; // TODO(unbuilt): breaks the glass textures of the sides near the object
+}
+
+optobjptridx create_simple_explosion(segptridx seg, const vec3 &pos, fixed32 size, int clip)
+{
+	const auto obj = object_create(OBJ_FIREBALL, static_cast<std::uint8_t>(clip), seg, pos, nullptr, size, CT_EXPLOSION,
+		MT_NONE, RT_FIREBALL);
+	if (!obj)
+		return obj;
+	object &o = *obj.get_pointer();
+	const vclip *vc = clip >= 0 && static_cast<unsigned>(clip) < std::min<std::size_t>(Num_vclips, VCLIP_MAX_NUM)
+		? &Vclip[static_cast<std::size_t>(clip)]
+		: nullptr;
+	o.lifeleft = vc ? vc->play_time : 0;
+	o.rtype.vclip_info.vclip_num = clip;
+	o.rtype.vclip_info.frametime = vc ? vc->frame_time : 0;
+	o.rtype.vclip_info.framenum = 0;
+	explosion_object_state &e = o.ctype.expl_info;
+	e.spawn_time = -1;
+	e.delete_time = -1;
+	e.delete_objnum = -1;
+	return obj;
+}
+
+ZV_UNBUILT void create_object_blast(objptridx obj)
+{
+	(void)obj; // TODO(unbuilt): an explosion of the object's first clip with damage 50.0, radius 40.0, force 150.0, and sound 11
+}
+
+ZV_UNBUILT void drop_player_belongings(objptridx ship)
+{
+	(void)ship; // TODO(unbuilt): laser levels, quad lasers, devices, primaries and missiles dropped as powerups
 }
 
 ZV_UNBUILT void explosion_object_frame(objptridx obj)

@@ -17,6 +17,17 @@ void exploding_wall_start(int segnum, unsigned sidenum);
 // The explosion's glass-breaking search from the object's segment, with the damage it deals.
 void blast_nearby_glass(const object &obj, zvc::fixed32 damage);
 
+constexpr int VCLIP_SMALL_EXPLOSION = 2;
+
+// A plain explosion of the clip at the point (no damage): an explosion object of type fireball, id the
+// clip, living the clip's play time. None when the table is full.
+optobjptridx create_simple_explosion(segptridx seg, const vec3 &pos, fixed32 size, int vclip);
+// The large blast of a dying object: its first explosion clip at its size, damage 50.0, radius 40.0,
+// force 150.0, and sound 11.
+void create_object_blast(objptridx obj);
+// What a dead player's ship carries becomes powerups around it.
+void drop_player_belongings(objptridx ship);
+
 // The per-frame work of an explosion object: its end, and the delayed blow-up or removal of the object
 // it stands for.
 void explosion_object_frame(objptridx obj);

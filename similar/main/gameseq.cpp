@@ -5,6 +5,11 @@ namespace ZV_NS {
 
 ZV_UNBUILT int Current_level_num = 0; // TODO(unbuilt): set by the level loader of the game sequence
 
+ZV_UNBUILT std::uint8_t handle_player_death()
+{
+	return 1; // TODO(unbuilt): a life lost, game over or the level restarted, the reactor-destroyed case
+}
+
 ZV_UNBUILT void go_to_secret_level()
 {
 	// TODO(unbuilt): saves the base level and enters or resumes the secret level

@@ -31,6 +31,16 @@ ZV_UNBUILT unsigned multi_player_team(unsigned pnum)
 	return 0; // TODO(unbuilt): the team of the player in a team game
 }
 
+ZV_UNBUILT void multi_send_create_explosion(unsigned pnum)
+{
+	(void)pnum; // TODO(unbuilt): sends the create-explosion message of the player
+}
+
+ZV_UNBUILT void multi_send_player_explode(int kind)
+{
+	(void)kind; // TODO(unbuilt): sends the player-explode message with the dropped powerups
+}
+
 ZV_UNBUILT void multi_send_afterburner_trail(unsigned pnum)
 {
 	(void)pnum; // TODO(unbuilt): sends the afterburner-trail message of the player

@@ -24,6 +24,9 @@ void multi_send_trigger(unsigned trigger_num);
 
 // The player's team (0 or 1).
 unsigned multi_player_team(unsigned pnum);
+// The dying ship's small explosions and its final explosion with the dropped powerups.
+void multi_send_create_explosion(unsigned pnum);
+void multi_send_player_explode(int kind);
 // Sends the local ship's afterburner trail.
 void multi_send_afterburner_trail(unsigned pnum);
 // Reports the local player's death (killer, bounty) when it starts.

@@ -3,6 +3,10 @@
 
 #include "common/include/unbuilt.h"
 #include "common/misc/error.h"
+#include "similar/main/text.h"
+#include "similar/main/hud.h"
+#include "similar/main/fvi.h"
+#include "common/misc/rand.h"
 #include "similar/main/ai.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
@@ -25,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace ZV_NS {
 
@@ -36,6 +41,8 @@ object *Viewer_save = nullptr;
 fixed32 Death_sequence_time = 0;
 bool Death_sequence_aborted = false;
 death_saved_ship Death_saved_ship;
+int Death_saved_cockpit_mode = 0;
+bool Death_belongings_dropped = false;
 bool Drop_afterburner_blob_flag = false;
 unsigned Game_suspended = 0;
 std::array<std::uint8_t, MAX_PLAYERS> Player_in_volatile_wall{};
@@ -97,13 +104,16 @@ void start_player_death(objptridx ship)
 		Viewer_object = camera.get_pointer();
 	Dead_player_camera = Viewer_object;
 
+	Death_saved_cockpit_mode = PlayerCfg.cockpit_mode;
 	game_select_cockpit_mode(CM_LETTERBOX);
 	if (demo_state == ND_STATE_RECORDING)
 		newdemo_write_letterbox();
 
+	// The saved flags leave out the to-be-deleted flag: put back at the end of the death, it would only
+	// start the death again.
+	o.flags &= static_cast<std::uint8_t>(~OF_SHOULD_BE_DEAD);
 	Death_saved_ship = {o.flags, o.control_type, o.render_type};
 	o.control_type = CT_NONE;
-	o.flags &= static_cast<std::uint8_t>(~OF_SHOULD_BE_DEAD);
 }
 
 // The deletion pass: flagged objects go, except player ships; the local ship starts its death.
@@ -478,16 +488,220 @@ void wake_robots_in_view(const object &viewer, std::span<const std::uint16_t> vi
 	}
 }
 
-ZV_UNBUILT std::uint8_t player_death_sequence_frame()
+namespace {
+
+// A camera object at the ship, made the viewer and the death camera; when none can be made the old
+// viewer serves.
+void make_death_camera(const object &ship)
 {
-	if (Player_death_state == DEATH_ALIVE)
-		Death_sequence_time = 0;
-	return 1; // TODO(unbuilt): the dying ship spins, the camera backs away, the ship explodes and the death ends
+	const auto camera = object_create(OBJ_CAMERA, 0, vmsegptridx(ship.segnum), ship.pos, &ship.orient, 0, CT_NONE,
+		MT_NONE, RT_NONE);
+	if (camera)
+		Viewer_object = camera.get_pointer();
+	Dead_player_camera = Viewer_object;
 }
 
-ZV_UNBUILT void stop_player_death_view()
+vec3 random_unit_vector()
 {
-	// TODO(unbuilt): deletes the death camera, restores the viewer, the cockpit and the ship's saved state
+	vec3 v{};
+	do
+		v = {zvc::game_rand() - 0x4000, zvc::game_rand() - 0x4000, zvc::game_rand() - 0x4000};
+	while (zvc::vec3_normalize(v) == 0);
+	return v;
+}
+
+// The text table's format with its one number: the text comes from a data file, so it is not handed to
+// printf; its first %d (or %i, %u) takes the number, %% is a percent sign, anything else stays as it is.
+std::string format_count(const char *format, unsigned n)
+{
+	std::string out;
+	bool used = false;
+	for (const char *p = format; *p; ++p)
+	{
+		if (p[0] == '%' && p[1] == '%')
+		{
+			out += '%';
+			++p;
+		}
+		else if (!used && p[0] == '%' && (p[1] == 'd' || p[1] == 'i' || p[1] == 'u'))
+		{
+			out += std::to_string(n);
+			used = true;
+			++p;
+		}
+		else
+			out += *p;
+	}
+	return out;
+}
+
+void drop_belongings(objptridx ship)
+{
+	drop_player_belongings(ship);
+	Death_belongings_dropped = true;
+	if (network_game())
+		multi_send_player_explode(0);
+}
+
+// The ship's own explosion, once: the hostages on board are lost, its belongings drop, it blows up and
+// becomes a ghost.
+void explode_dead_ship(objptridx ship)
+{
+	object &o = *ship;
+	player_record &p = Players[Player_num];
+	if (p.hostages_on_board == 0)
+		hud_message_printf(HM_DEFAULT, "%s", text_string(TXT_HOSTAGES_LOST_NONE));
+	else if (p.hostages_on_board == 1)
+		hud_message_printf(HM_DEFAULT, "%s", text_string(TXT_HOSTAGE_LOST));
+	else
+		hud_message_printf(HM_DEFAULT, "%s", format_count(text_string(TXT_HOSTAGES_LOST), p.hostages_on_board).c_str());
+	p.hostages_on_board = 0;
+	Player_death_state = DEATH_EXPLODED;
+	drop_player_belongings(ship);
+	Death_belongings_dropped = true;
+	if (network_game())
+		multi_send_player_explode(0);
+	create_object_blast(ship);
+	object_start_explosion(ship, 0);
+	o.flags &= static_cast<std::uint8_t>(~OF_SHOULD_BE_DEAD);
+	o.render_type = RT_NONE;
+	o.type = OBJ_GHOST;
+	if (player_ship_state *ps = obj_player_state(o))
+		ps->powerup_flags &= ~PLAYER_FLAGS_HEADLIGHT_ON;
+}
+
+// The camera backs away from the ship toward the goal distance, around walls.
+void back_camera_off(object &camera, const object &ship, unsigned shipnum, fixed32 goal)
+{
+	if (zvc::vec3_dist(camera.pos, ship.pos) >= goal)
+		return;
+	vec3 dir = zvc::vec3_sub(camera.pos, ship.pos);
+	if (dir == zvc::VEC3_ZERO)
+		dir.x = zvc::F1_0 / 16;
+	for (unsigned i = 0; i < DEATH_CAMERA_TRIES; ++i)
+	{
+		zvc::vec3_normalize(dir);
+		zvc::vec3_scale(dir, goal);
+		const vec3 goal_point = zvc::vec3_add(ship.pos, dir);
+		const vec3 end = zvc::vec3_scale_add(ship.pos, dir, i == 0 ? zvc::F1_0 : zvc::F1_0 * 3 / 2);
+		fvi_request fq;
+		fq.p0 = &ship.pos;
+		fq.p1 = &end;
+		fq.startseg = static_cast<std::uint16_t>(ship.segnum);
+		fq.thisobjnum = static_cast<std::uint16_t>(shipnum);
+		fq.rad = 0;
+		fvi_hit hit;
+		if (fvi_trace_path(fq, hit) == HIT_NONE)
+		{
+			camera.pos = goal_point;
+			obj_update_segment(vmobjptridx(&camera));
+			return;
+		}
+		dir = random_unit_vector();
+	}
+}
+
+}
+
+std::uint8_t player_death_sequence_frame()
+{
+	if (Player_death_state == DEATH_ALIVE)
+	{
+		Death_sequence_time = 0;
+		return 1;
+	}
+	if (!Local_player_object)
+		return 1;
+	const auto ship = vmobjptridx(Local_player_object);
+	object &o = *ship;
+	Death_sequence_time += frame_delta;
+	const fixed32 t = Death_sequence_time;
+	if (!Dead_player_camera || Dead_player_camera == Viewer_save)
+		make_death_camera(o);
+
+	const fixed32 left = t < DEATH_SPIN_TIME ? DEATH_SPIN_TIME - t : 0;
+	o.mtype.phys_info.rotvel = {left / 4, left / 2, left / 3};
+
+	object &camera = *Dead_player_camera;
+	const fixed32 goal = std::min(t * 8, DEATH_CAMERA_MAX_DIST) + o.size;
+	if (&camera != &o)
+		back_camera_off(camera, o, ship.get_index(), goal);
+
+	if (t > DEATH_CAMERA_PHYSICS_TIME)
+	{
+		camera.movement_type = MT_PHYSICS;
+		if (Player_death_state != DEATH_EXPLODED)
+			explode_dead_ship(ship);
+	}
+	else
+	{
+		if (&camera != &o)
+		{
+			zvc::mat3_from_vectors(camera.orient, zvc::vec3_sub(o.pos, camera.pos), nullptr, nullptr);
+			camera.mtype.phys_info = o.mtype.phys_info;
+			camera.mtype.phys_info.flags &= static_cast<std::uint16_t>(~PF_WIGGLE);
+		}
+		if (t > DEATH_SPIN_TIME)
+		{
+			if (Player_death_state != DEATH_EXPLODED)
+				explode_dead_ship(ship);
+		}
+		else if (zvc::game_rand() < frame_delta * 4)
+		{
+			create_attached_explosion(ship, zvc::F1_0, true);
+			if (network_game())
+				multi_send_create_explosion(Player_num);
+		}
+	}
+
+	if (Death_sequence_aborted)
+	{
+		if (!Death_belongings_dropped)
+			drop_belongings(ship);
+		return handle_player_death();
+	}
+	return 1;
+}
+
+void stop_player_death_view()
+{
+	if (Player_death_state == DEATH_ALIVE)
+		return;
+	if (demo_state == ND_STATE_RECORDING)
+		newdemo_write_restore_cockpit();
+	Player_death_state = DEATH_ALIVE;
+	if (Dead_player_camera && Dead_player_camera != Viewer_save && Dead_player_camera->type == OBJ_CAMERA)
+		object_delete(vmobjptridx(Dead_player_camera));
+	Dead_player_camera = nullptr;
+	game_select_cockpit_mode(Death_saved_cockpit_mode);
+	if (Viewer_save)
+		Viewer_object = Viewer_save;
+	Viewer_save = nullptr;
+	if (Local_player_object)
+	{
+		object &o = *Local_player_object;
+		if (player_ship_state *ps = obj_player_state(o))
+			ps->powerup_flags &= ~PLAYER_FLAGS_INVULNERABLE;
+		o.flags = Death_saved_ship.flags;
+		o.control_type = Death_saved_ship.control_type;
+		o.render_type = Death_saved_ship.render_type;
+		o.type = OBJ_PLAYER;
+	}
+	Death_belongings_dropped = false;
+}
+
+void create_attached_explosion(objptridx obj, fixed32 size, bool with_sound)
+{
+	object &o = *obj;
+	const vec3 point = zvc::vec3_scale_add(o.pos, random_unit_vector(), o.size / 2);
+	const fixed32 fsize = zvc::fixed_mul(size, zvc::F1_0 / 2 + zvc::game_rand() * 2);
+	const int seg = find_segment_of_point(point, static_cast<int>(o.segnum));
+	if (seg != -1)
+		if (const auto expl = create_simple_explosion(vmsegptridx(seg), point, fsize, VCLIP_SMALL_EXPLOSION))
+			obj_attach_to_parent(obj, expl.require());
+	if (with_sound && zvc::game_rand() < 0x2000)
+		digi_link_sound_to_object(SOUND_ATTACHED_EXPLOSION, obj, false, o.type == OBJ_ROBOT ? zvc::F1_0 : zvc::F1_0 / 2,
+			256 * zvc::F1_0);
 }
 
 }

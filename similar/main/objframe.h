@@ -42,6 +42,16 @@ struct death_saved_ship
 	std::uint8_t render_type = 0;
 };
 extern death_saved_ship Death_saved_ship;
+extern int Death_saved_cockpit_mode;        // the cockpit mode before the letterbox of the death
+extern bool Death_belongings_dropped;       // the dead ship's belongings are dropped (once)
+constexpr fixed32 DEATH_CAMERA_MAX_DIST = 20 * zvc::F1_0;   // beyond the ship's size
+constexpr fixed32 DEATH_SPIN_TIME = 2 * zvc::F1_0;          // the ship spins, then explodes
+constexpr fixed32 DEATH_CAMERA_PHYSICS_TIME = 0x3FFFF;      // then the camera drifts with the wreck
+constexpr unsigned DEATH_CAMERA_TRIES = 6;
+constexpr unsigned TXT_HOSTAGES_LOST_NONE = 523;
+constexpr unsigned TXT_HOSTAGE_LOST = 524;
+constexpr unsigned TXT_HOSTAGES_LOST = 525;     // a format with the number
+constexpr int SOUND_ATTACHED_EXPLOSION = 31;
 // Set by the flight controls: the object frame drops two afterburner blobs behind the local ship.
 extern bool Drop_afterburner_blob_flag;
 // Bit 0x01: robots are frozen (neither think nor move).
@@ -58,6 +68,8 @@ void obj_reclaim_slots();
 // Robots seen in a view drawn this frame wake up (a quarter of the slots each frame, within 100.0);
 // nothing for a list of another frame.
 void wake_robots_in_view(const object &viewer, std::span<const std::uint16_t> visible, bool drawn_this_frame);
+// A small explosion on the object's surface, riding on it; with sound, one time in four sound 31.
+void create_attached_explosion(objptridx obj, fixed32 size, bool with_sound);
 // The death camera's frame while the player is dying; 1, or the game sequence's result at its end.
 std::uint8_t player_death_sequence_frame();
 // Ends the death view: the camera goes, the viewer and the ship's saved state come back.

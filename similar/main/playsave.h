@@ -9,6 +9,7 @@ struct pilot_settings
 	int alphaeffects = 0;      // graphics toggles
 	int dynlightcolor = 0;
 	int autoleveling = 1;      // the ship levels itself toward the nearest floor or ceiling
+	int cockpit_mode = 0;      // 0 full cockpit, 1 rear view, 2 status bar, 3 full screen, 4 letterbox
 	// TODO(unbuilt): the rest of the pilot's settings (controls, weapon orders, HUD, network profile)
 };
 extern pilot_settings PlayerCfg;

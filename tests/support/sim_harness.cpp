@@ -65,6 +65,13 @@ zvtools::bytes small_table_file()
 	h.weapons[SIM_SPLASH_WEAPON].damage_radius = 10 * F1_0;
 	h.weapons[SIM_TRAIL_WEAPON].bytes18[7] = 32;   // afterburner (trail) size
 	h.powerups.push_back({0, 0, 2 * F1_0, 0});
+	h.vclips.resize(3);
+	for (auto &v : h.vclips)
+	{
+		v.play_time = F1_0;
+		v.num_frames = 4;
+		v.frame_time = F1_0 / 4;
+	}
 	h.models.resize(2);
 	h.models[0].rad = SIM_SHIP_SIZE;
 	h.models[1].rad = 3 * F1_0;
@@ -94,6 +101,9 @@ void reset_globals(fixed32 frame_time, std::uint32_t seed)
 	Death_sequence_time = 0;
 	Death_sequence_aborted = false;
 	Death_saved_ship = {};
+	Death_saved_cockpit_mode = 0;
+	Death_belongings_dropped = false;
+	PlayerCfg.cockpit_mode = 0;
 	Drop_afterburner_blob_flag = false;
 	Game_suspended = 0;
 	Player_in_volatile_wall = {};

@@ -173,5 +173,16 @@ fixed32 fuelcen_give_shields(segment &, fixed32 wanted)
 	return 0;
 }
 void multi_send_kill(objptridx ship) { Sim.record("multi_kill", sim_seam_detail::index_of(ship)); }
+void multi_send_create_explosion(unsigned pnum) { Sim.record("multi_create_explosion", static_cast<int>(pnum)); }
+void multi_send_player_explode(int kind) { Sim.record("multi_player_explode", kind); }
+
+// The death's hand-offs.
+void create_object_blast(objptridx obj) { Sim.record("blast", sim_seam_detail::index_of(obj)); }
+void drop_player_belongings(objptridx ship) { Sim.record("belongings", sim_seam_detail::index_of(ship)); }
+std::uint8_t handle_player_death()
+{
+	Sim.record("player_dead");
+	return Sim.player_dead_result;
+}
 
 }

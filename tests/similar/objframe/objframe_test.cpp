@@ -241,7 +241,7 @@ TEST_F(ObjectFrame, DeathStarts)
 	EXPECT_EQ(Viewer_object, Dead_player_camera);
 	EXPECT_EQ(Viewer_save, viewer);
 	EXPECT_EQ(Sim.count("demo_letterbox"), 1u);
-	EXPECT_EQ(Death_saved_ship.flags, OF_SHOULD_BE_DEAD | OF_SILENT);
+	EXPECT_EQ(Death_saved_ship.flags, OF_SILENT);
 	EXPECT_EQ(Death_saved_ship.control_type, CT_FLYING);
 	EXPECT_EQ(Death_saved_ship.render_type, RT_POLYOBJ);
 	EXPECT_EQ(ship.control_type, CT_NONE);
