@@ -20,6 +20,31 @@ ZV_UNBUILT void ai_add_awareness_event(const object &o, int kind)
 	(void)o, (void)kind; // TODO(unbuilt): records one awareness event (64 at most; none in a network game without robots)
 }
 
+ZV_UNBUILT void ai_boss_hit(object &boss)
+{
+	(void)boss; // TODO(unbuilt): records the time of the hit for the boss's AI
+}
+
+ZV_UNBUILT void ai_start_boss_death(objptridx boss)
+{
+	(void)boss; // TODO(unbuilt): starts the boss's death sequence
+}
+
+ZV_UNBUILT void ai_start_death_roll(objptridx robot)
+{
+	(void)robot; // TODO(unbuilt): starts the robot's death roll
+}
+
+ZV_UNBUILT void ai_thief_killed()
+{
+	// TODO(unbuilt): the thief's stolen items are no longer held
+}
+
+ZV_UNBUILT void ai_escort_note_kill(const object &killer)
+{
+	(void)killer; // TODO(unbuilt): records the time for the guide-bot when a robot of its kind killed the player
+}
+
 ZV_UNBUILT void ai_track_player_cloak(std::uint32_t player_flags)
 {
 	(void)player_flags; // TODO(unbuilt): refreshes the robots' sightings of the player unless cloaked and unlit

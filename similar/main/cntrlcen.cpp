@@ -157,6 +157,11 @@ void reactor_init_for_level(int level_num, fixed32 level_strength)
 		r.shields = 200 * zvc::F1_0 + 150 * zvc::F1_0 * -level_num;
 }
 
+ZV_UNBUILT void reactor_take_damage(objptridx reactor, fixed32 damage, const object &hitter)
+{
+	(void)reactor, (void)damage, (void)hitter; // TODO(unbuilt): the reactor's invulnerable time, shields, its destruction and 5000 points
+}
+
 ZV_UNBUILT void reactor_fire_frame(objptridx obj)
 {
 	(void)obj; // TODO(unbuilt): the reactor looks for the player and fires its guns at it

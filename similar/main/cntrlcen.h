@@ -68,6 +68,8 @@ void reactor_calc_gun_points(object &reactor_obj);
 // level below 0).
 void reactor_init_for_level(int level_num, fixed32 level_strength);
 
+// The reactor hit by the hitter: only player ships' hits count; shields fall and the reactor may die.
+void reactor_take_damage(objptridx reactor, fixed32 damage, const object &hitter);
 // The per-frame work of the reactor: watching for the player and firing its guns.
 void reactor_fire_frame(objptridx obj);
 

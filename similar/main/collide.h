@@ -13,6 +13,15 @@ bool collision_pair_handled(unsigned type_a, unsigned type_b);
 // Whether objects of the type react to walls at all.
 bool collision_kind_hits_walls(unsigned type);
 
+// True at most once per 1/3 s; each time it allows, the next time comes up to 0.25 s sooner at random.
+bool collision_sound_allowed();
+// Two objects bumping: each gets the push of their relative velocity weighted by the masses (an object
+// alone on physics is stopped by its own); with damage, the force also hurts.
+void bump_two_objects(objptridx a, objptridx b, bool with_damage);
+// One object's share of a bump: ships a quarter of the force (nothing from a guide-bot), robots, the
+// reactor and clutter the whole (not bosses); persistent objects nothing.
+void bump_one_object(objptridx obj, const object &other, const vec3 &force, bool with_damage);
+
 // The handler of the two objects' types for their contact at the point.
 void collide_object_pair(objptridx a, objptridx b, const vec3 &contact_point);
 // What an object hitting a wall at the speed does (sounds, damage, doors, weapon ends); a window

@@ -5,6 +5,11 @@ namespace ZV_NS {
 
 ZV_UNBUILT int Current_level_num = 0; // TODO(unbuilt): set by the level loader of the game sequence
 
+ZV_UNBUILT bool final_boss_level()
+{
+	return false; // TODO(unbuilt): the mission's last level holds the final boss
+}
+
 ZV_UNBUILT std::uint8_t handle_player_death()
 {
 	return 1; // TODO(unbuilt): a life lost, game over or the level restarted, the reactor-destroyed case

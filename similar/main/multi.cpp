@@ -41,6 +41,23 @@ ZV_UNBUILT void multi_send_player_explode(int kind)
 	(void)kind; // TODO(unbuilt): sends the player-explode message with the dropped powerups
 }
 
+ZV_UNBUILT bool multi_hit_is_friendly(const object &ship, const object &killer)
+{
+	(void)ship, (void)killer;
+	return false; // TODO(unbuilt): team and cooperative rules for friendly fire
+}
+
+ZV_UNBUILT bool multi_final_boss_may_die()
+{
+	return false; // TODO(unbuilt): the host decides, then the final-boss message goes out
+}
+
+ZV_UNBUILT bool multi_robot_killed(objptridx robot, int killer_pnum)
+{
+	(void)robot, (void)killer_pnum;
+	return false; // TODO(unbuilt): the robot's controller decides the kill and sends the explosion
+}
+
 ZV_UNBUILT void multi_send_afterburner_trail(unsigned pnum)
 {
 	(void)pnum; // TODO(unbuilt): sends the afterburner-trail message of the player

@@ -27,6 +27,13 @@ unsigned multi_player_team(unsigned pnum);
 // The dying ship's small explosions and its final explosion with the dropped powerups.
 void multi_send_create_explosion(unsigned pnum);
 void multi_send_player_explode(int kind);
+// Whether the multiplayer rules make a hit of the killer on the ship friendly (no damage).
+bool multi_hit_is_friendly(const object &ship, const object &killer);
+// Whether the multiplayer code lets the final boss die now (it then sends the final-boss message).
+bool multi_final_boss_may_die();
+// In a network game the multiplayer robot code decides a robot's death and sends its explosion; true
+// when the robot dies.
+bool multi_robot_killed(objptridx robot, int killer_pnum);
 // Sends the local ship's afterburner trail.
 void multi_send_afterburner_trail(unsigned pnum);
 // Reports the local player's death (killer, bounty) when it starts.

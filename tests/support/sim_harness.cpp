@@ -5,6 +5,7 @@
 #include "common/misc/error.h"
 #include "common/misc/rand.h"
 #include "similar/main/bm.h"
+#include "similar/main/damage.h"
 #include "similar/main/game.h"
 #include "similar/main/gamemine.h"
 #include "similar/main/gameseg.h"
@@ -103,6 +104,7 @@ void reset_globals(fixed32 frame_time, std::uint32_t seed)
 	Death_saved_ship = {};
 	Death_saved_cockpit_mode = 0;
 	Death_belongings_dropped = false;
+	Final_boss_is_dead = false;
 	PlayerCfg.cockpit_mode = 0;
 	Drop_afterburner_blob_flag = false;
 	Game_suspended = 0;

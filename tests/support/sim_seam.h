@@ -52,6 +52,7 @@ struct sim_calls
 	std::uint8_t wall_hit_result = 1;                             // collide_object_with_wall's answer
 	int volatile_kind = 255;                                      // check_volatile_wall's answer
 	std::uint8_t player_dead_result = 2;                          // handle_player_death's answer
+	bool final_boss_level = false;                                // final_boss_level's answer
 	std::function<void(objptridx, objptridx)> on_object_pair;     // collide_object_pair
 	std::function<void(objptridx)> on_wall_hit;                   // collide_object_with_wall
 	std::function<void(object &)> on_flight_controls;            // apply_flight_controls
