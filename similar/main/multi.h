@@ -9,6 +9,7 @@ constexpr unsigned GM_MULTI_ROBOTS = 0x08;  // a network game with robots
 constexpr unsigned GM_MULTI_COOP = 0x10;    // cooperative game
 constexpr unsigned GM_GAME_OVER = 0x80;     // no game is being played
 constexpr unsigned GM_TEAM = 0x100;         // team game
+constexpr unsigned GM_CAPTURE = 0x200;      // capture-the-flag game
 constexpr unsigned GM_HOARD = 0x400;        // hoard game
 
 extern unsigned game_mode_flags;

@@ -22,7 +22,6 @@ constexpr std::uint8_t VOLATILE_WALL_SOUND_LAVA = 158;
 constexpr std::uint8_t VOLATILE_WALL_SOUND_WATER = 150;
 constexpr std::uint8_t WEAPON_FLARE_ID = 9;
 constexpr std::uint8_t WEAPON_GUIDED_ID = 37;
-constexpr unsigned GM_CAPTURE = 0x200;          // game-mode bit of capture-the-flag games
 
 // Player_death_state.
 constexpr std::uint8_t DEATH_ALIVE = 0;
