@@ -24,7 +24,7 @@ ZV_UNBUILT void digi_play_2d_sound(int soundnum, zvc::fixed32 volume)
 	(void)soundnum, (void)volume; // TODO(unbuilt): plays the sound at the listener, centre pan
 }
 
-ZV_UNBUILT void digi_link_sound_to_object(int soundnum, objptridx obj, bool looping, zvc::fixed32 volume,
+ZV_UNBUILT void digi_attach_sound_dist(int soundnum, objptridx obj, bool looping, zvc::fixed32 volume,
 	zvc::fixed32 max_distance)
 {
 	(void)soundnum, (void)obj, (void)looping, (void)volume, (void)max_distance; // TODO(unbuilt): starts a sound object that follows the object

@@ -16,8 +16,8 @@ void digi_stop_all_sounds();
 // Plays a sound at the listener with centre pan (recorded into a demo when recording).
 void digi_play_2d_sound(int soundnum, zvc::fixed32 volume);
 
-// Links a sound to an object (it follows the object; looping sounds play until stopped).
-void digi_link_sound_to_object(int soundnum, objptridx obj, bool looping, zvc::fixed32 volume,
+// A sound that follows the object, heard up to the distance (looping sounds play until stopped).
+void digi_attach_sound_dist(int soundnum, objptridx obj, bool looping, zvc::fixed32 volume,
 	zvc::fixed32 max_distance);
 // Stops every sound linked to the object.
 void digi_stop_object_sounds(objptridx obj);

@@ -270,7 +270,7 @@ void check_volatile_walls(objptridx obj)
 		if (!Player_in_volatile_wall[o.id])
 		{
 			Player_in_volatile_wall[o.id] = 1;
-			digi_link_sound_to_object(kind ? VOLATILE_WALL_SOUND_LAVA : VOLATILE_WALL_SOUND_WATER, obj, true, F1_0,
+			digi_attach_sound_dist(kind ? VOLATILE_WALL_SOUND_LAVA : VOLATILE_WALL_SOUND_WATER, obj, true, F1_0,
 				256 * F1_0);
 		}
 	}
@@ -700,7 +700,7 @@ void create_attached_explosion(objptridx obj, fixed32 size, bool with_sound)
 		if (const auto expl = create_simple_explosion(vmsegptridx(seg), point, fsize, VCLIP_SMALL_EXPLOSION))
 			obj_attach_to_parent(obj, expl.require());
 	if (with_sound && zvc::game_rand() < 0x2000)
-		digi_link_sound_to_object(SOUND_ATTACHED_EXPLOSION, obj, false, o.type == OBJ_ROBOT ? zvc::F1_0 : zvc::F1_0 / 2,
+		digi_attach_sound_dist(SOUND_ATTACHED_EXPLOSION, obj, false, o.type == OBJ_ROBOT ? zvc::F1_0 : zvc::F1_0 / 2,
 			256 * zvc::F1_0);
 }
 

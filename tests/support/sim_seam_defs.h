@@ -62,7 +62,7 @@ void digi_play_2d_sound(int soundnum, zvc::fixed32 volume)
 {
 	Sim.sounds.push_back({soundnum, -1, 0, false, volume, false});
 }
-void digi_link_sound_to_object(int soundnum, objptridx obj, bool looping, zvc::fixed32 volume, zvc::fixed32)
+void digi_attach_sound_dist(int soundnum, objptridx obj, bool looping, zvc::fixed32 volume, zvc::fixed32)
 {
 	Sim.sounds.push_back({soundnum, -2, obj.get_index(), looping, volume, false});
 }
