@@ -1,24 +1,51 @@
 // Robot AI: until it is built robots sit still and nothing becomes aware of the player.
 #include "similar/main/ai.h"
 
+#include "common/include/unbuilt.h"
+
 namespace ZV_NS {
 
-void ai_do_robot_frame(object &robot, unsigned objnum)
+ZV_UNBUILT void ai_do_robot_frame(object &robot, unsigned objnum)
 {
 	(void)robot, (void)objnum; // TODO(unbuilt): modes, movement, turning, firing and melee of one AI robot
 }
 
-void ai_process_awareness_events()
+ZV_UNBUILT void ai_process_awareness_events()
 {
 	// TODO(unbuilt): spreads the queued awareness events over the segments and raises robot awareness
 }
 
-void ai_add_awareness_event(const object &o, int kind)
+ZV_UNBUILT void ai_add_awareness_event(const object &o, int kind)
 {
 	(void)o, (void)kind; // TODO(unbuilt): records one awareness event (64 at most; none in a network game without robots)
 }
 
-void ai_track_player_cloak(std::uint32_t player_flags)
+ZV_UNBUILT void ai_boss_hit(object &boss)
+{
+	(void)boss; // TODO(unbuilt): records the time of the hit for the boss's AI
+}
+
+ZV_UNBUILT void ai_start_boss_death(objptridx boss)
+{
+	(void)boss; // TODO(unbuilt): starts the boss's death sequence
+}
+
+ZV_UNBUILT void ai_start_death_roll(objptridx robot)
+{
+	(void)robot; // TODO(unbuilt): starts the robot's death roll
+}
+
+ZV_UNBUILT void ai_thief_killed()
+{
+	// TODO(unbuilt): the thief's stolen items are no longer held
+}
+
+ZV_UNBUILT void ai_escort_note_kill(const object &killer)
+{
+	(void)killer; // TODO(unbuilt): records the time for the guide-bot when a robot of its kind killed the player
+}
+
+ZV_UNBUILT void ai_track_player_cloak(std::uint32_t player_flags)
 {
 	(void)player_flags; // TODO(unbuilt): refreshes the robots' sightings of the player unless cloaked and unlit
 }
@@ -26,7 +53,7 @@ void ai_track_player_cloak(std::uint32_t player_flags)
 std::array<point_seg, MAX_POINT_SEGS> Point_segs{};
 std::size_t Point_segs_free = 0;
 
-int aipath_create_path_points(const object &obj, unsigned objnum, int start_seg, int end_seg, point_seg *out,
+ZV_UNBUILT int aipath_create_path_points(const object &obj, unsigned objnum, int start_seg, int end_seg, point_seg *out,
 	int *num_points, int max_depth, int random_flag, int safety_flag, int avoid_seg)
 {
 	(void)obj, (void)objnum, (void)start_seg, (void)end_seg, (void)out, (void)max_depth, (void)random_flag, (void)safety_flag, (void)avoid_seg;
@@ -34,7 +61,7 @@ int aipath_create_path_points(const object &obj, unsigned objnum, int start_seg,
 	return -1; // TODO(unbuilt): breadth-first path search through passable sides, written into the pool
 }
 
-void aipath_reset_all_paths()
+ZV_UNBUILT void aipath_reset_all_paths()
 {
 	Point_segs_free = 0; // TODO(unbuilt): also gives every robot a new path
 }

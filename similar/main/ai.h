@@ -18,6 +18,15 @@ void ai_process_awareness_events();
 void ai_add_awareness_event(const object &o, int kind);
 // Once a frame: refreshes the robots' sightings of the player unless the player is cloaked and unlit.
 void ai_track_player_cloak(std::uint32_t player_flags);
+// A boss records the game time of a hit.
+void ai_boss_hit(object &boss);
+// A boss's death sequence, a robot's death roll.
+void ai_start_boss_death(objptridx boss);
+void ai_start_death_roll(objptridx robot);
+// The thief's stolen-item state ends when it dies.
+void ai_thief_killed();
+// The guide-bot notes the time when a robot of its own kind killed the player.
+void ai_escort_note_kill(const object &killer);
 
 // Path points: the shared pool of the robots' paths.
 struct point_seg

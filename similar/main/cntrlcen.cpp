@@ -4,6 +4,7 @@
 #include "common/misc/physfsx.h"
 #include "similar/main/bm.h"
 #include "similar/main/multi.h"
+#include "common/include/unbuilt.h"
 
 namespace ZV_NS {
 
@@ -156,9 +157,19 @@ void reactor_init_for_level(int level_num, fixed32 level_strength)
 		r.shields = 200 * zvc::F1_0 + 150 * zvc::F1_0 * -level_num;
 }
 
-zvc::window_event_result reactor_countdown_frame()
+ZV_UNBUILT zvc::window_event_result reactor_countdown_frame()
 {
 	return zvc::window_event_result::ignored; // TODO(unbuilt): the reactor's shaking, the countdown, its sounds and the player's death in the blast
+}
+
+ZV_UNBUILT void reactor_take_damage(objptridx reactor, fixed32 damage, const object &hitter)
+{
+	(void)reactor, (void)damage, (void)hitter; // TODO(unbuilt): the reactor's invulnerable time, shields, its destruction and 5000 points
+}
+
+ZV_UNBUILT void reactor_fire_frame(objptridx obj)
+{
+	(void)obj; // TODO(unbuilt): the reactor looks for the player and fires its guns at it
 }
 
 }

@@ -71,5 +71,9 @@ void reactor_init_for_level(int level_num, fixed32 level_strength);
 
 // Once a frame: the reactor's shaking, its countdown and the mine's end; close when the game ends here.
 zvc::window_event_result reactor_countdown_frame();
+// The reactor hit by the hitter: only player ships' hits count; shields fall and the reactor may die.
+void reactor_take_damage(objptridx reactor, fixed32 damage, const object &hitter);
+// The per-frame work of the reactor: watching for the player and firing its guns.
+void reactor_fire_frame(objptridx obj);
 
 }

@@ -3,6 +3,10 @@
 
 #include "common/main/window.h"
 #include "common/mathlib/fixmath.h"
+#include "common/mathlib/vecmat.h"
+#include "similar/main/object.h"
+
+#include <cstdint>
 
 namespace ZV_NS {
 
@@ -17,5 +21,25 @@ struct object;
 zvc::window_event_result final_boss_exit_countdown_frame();
 // The local ship takes damage (shields, death, the hit flash).
 void player_take_damage(object &ship, zvc::fixed32 damage, object *killer);
+// True at most once per 1/3 s; each time it allows, the next time comes up to 0.25 s sooner at random.
+bool collision_sound_allowed();
+// Two objects bumping: each gets the push of their relative velocity weighted by the masses (an object
+// alone on physics is stopped by its own); with damage, the force also hurts.
+void bump_two_objects(objptridx a, objptridx b, bool with_damage);
+// One object's share of a bump: ships a quarter of the force (nothing from a guide-bot), robots, the
+// reactor and clutter the whole (not bosses); persistent objects nothing.
+void bump_one_object(objptridx obj, const object &other, const vec3 &force, bool with_damage);
+
+// The handler of the two objects' types for their contact at the point.
+void collide_object_pair(objptridx a, objptridx b, const vec3 &contact_point);
+// What an object hitting a wall at the speed does (sounds, damage, doors, weapon ends); a window
+// event result byte the physics step passes up (1 when nothing special happened).
+std::uint8_t collide_object_with_wall(objptridx obj, fixed32 hit_speed, segptridx hitseg, unsigned hitside,
+	const vec3 &hit_point);
+// A player ship sliding along a wall: the volatile test and, when it hits, a push away from the wall.
+void scrape_player_on_wall(objptridx obj, segptridx hitseg, unsigned hitside, const vec3 &hit_point);
+// 255 when the side's texture is neither damaging nor water, else the texture kind (0 water).
+constexpr int VOLATILE_WALL_NONE = 255;
+int check_volatile_wall(objptridx obj, segptridx seg, unsigned sidenum);
 
 }

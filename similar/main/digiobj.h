@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/mathlib/vecmat.h"
+#include "similar/main/object.h"
 
 namespace ZV_NS {
 
@@ -29,5 +30,10 @@ void digi_update_sound_objects();
 // Around the game window's deactivation: pause and resume every sound.
 void digi_suspend_sounds();
 void digi_resume_sounds();
+// A sound that follows the object, heard up to the distance (looping sounds play until stopped).
+void digi_attach_sound_dist(int soundnum, objptridx obj, bool looping, zvc::fixed32 volume,
+	zvc::fixed32 max_distance);
+// Stops every sound linked to the object.
+void digi_stop_object_sounds(objptridx obj);
 
 }

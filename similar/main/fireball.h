@@ -3,6 +3,8 @@
 #pragma once
 
 #include "common/mathlib/fixmath.h"
+#include "common/mathlib/vecmat.h"
+#include "similar/main/object.h"
 
 namespace ZV_NS {
 
@@ -19,5 +21,25 @@ void blast_nearby_glass(const object &obj, zvc::fixed32 damage);
 void exploding_walls_frame();
 // A network game puts a powerup that left the game (an expired cloak) back into the mine.
 void net_powerup_redrop(unsigned powerup_id, int count, int flags);
+constexpr int VCLIP_SMALL_EXPLOSION = 2;
+
+// A plain explosion of the clip at the point (no damage): an explosion object of type fireball, id the
+// clip, living the clip's play time. None when the table is full.
+optobjptridx create_simple_explosion(segptridx seg, const vec3 &pos, fixed32 size, int vclip);
+// The large blast of a dying object: its first explosion clip at its size, damage 50.0, radius 40.0,
+// force 150.0, and sound 11.
+void create_object_blast(objptridx obj);
+// What a dead player's ship carries becomes powerups around it.
+void drop_player_belongings(objptridx ship);
+
+// The per-frame work of an explosion object: its end, and the delayed blow-up or removal of the object
+// it stands for.
+void explosion_object_frame(objptridx obj);
+// Starts the object's death explosion now (delay 0) or after the delay.
+void object_start_explosion(objptridx obj, fixed32 delay);
+// A weapon with splash damage exploding at the point (sound, explosion with damage, mine quake).
+void weapon_splash_explosion(objptridx weapon, const vec3 &point);
+// Afterburner blobs behind the object: 1 or 2 of the size, life -1 for the clip's own.
+void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32 life);
 
 }

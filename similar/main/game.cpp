@@ -1,6 +1,8 @@
 // The game window: the per-frame order of the game, its clock, the palette flash, the cockpit view and the rest.
 #include "similar/main/game.h"
 
+#include "common/include/unbuilt.h"
+
 #include "common/arch/sdl/event.h"
 #include "common/arch/sdl/joy.h"
 #include "common/arch/sdl/key.h"
@@ -135,25 +137,31 @@ int Cockpit_mode_before_forced = -1;
 // The exit segment the path beacons were made for.
 int Exit_path_segment = -1;
 
+// A result byte of the object frame as a window result, capped at "window deleted".
+window_event_result movement_result(std::uint8_t r)
+{
+	return static_cast<window_event_result>(std::min<std::uint8_t>(r, std::uint8_t(window_event_result::deleted)));
+}
+
 // What the object frame knows of the local player's death (Player_death_state: 0 alive, 1 dying,
 // 2 the ship exploded).
 std::uint8_t local_player_death_state()
 {
-	return 0; // TODO(unbuilt): reads Player_death_state of the object frame
+	return Player_death_state;
 }
 
 window_event_result player_death_sequence_frame_step()
 {
-	return window_event_result::ignored; // TODO(unbuilt): player_death_sequence_frame of the object frame (the death camera, the end of the death)
+	return movement_result(player_death_sequence_frame());
 }
 
-void apply_fusion_shake_force(object &ship, fixed32 scale)
+ZV_UNBUILT void apply_fusion_shake_force(object &ship, fixed32 scale)
 {
 	(void)ship, (void)scale; // TODO(unbuilt): a random unit vector (make_random_unit_vector) scaled by scale, applied through the physics' apply_scaled_force
 }
 
 // The help lists are list windows whose item array the close handler frees.
-void show_help_list(const char *title, const char *const *items, unsigned count)
+ZV_UNBUILT void show_help_list(const char *title, const char *const *items, unsigned count)
 {
 	(void)title, (void)items, (void)count; // TODO(unbuilt): opens the list window of the menus (listbox_create) with the items
 }
@@ -227,11 +235,6 @@ bool merge(window_event_result &result, window_event_result r)
 {
 	result = zvc::max_result(result, r);
 	return result >= window_event_result::close;
-}
-
-window_event_result movement_result(std::uint8_t r)
-{
-	return static_cast<window_event_result>(std::min<std::uint8_t>(r, std::uint8_t(window_event_result::deleted)));
 }
 
 bool player_alive()

@@ -1,11 +1,17 @@
 // The game sequence: the level being played, secret levels and the end of a level.
 #pragma once
 
+#include <cstdint>
+
 namespace ZV_NS {
 
 // The level being played: 1.. for normal levels, negative for secret levels, 0 none.
 extern int Current_level_num;
 
+// Whether the level being played is the mission's final-boss level.
+bool final_boss_level();
+// After the death sequence ends: a life lost, game over or restart; a window event result byte.
+std::uint8_t handle_player_death();
 // Saves the base level and enters or resumes the secret level.
 void go_to_secret_level();
 // Leaves a secret level for its base level.

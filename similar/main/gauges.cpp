@@ -1,10 +1,12 @@
 #include "similar/main/gauges.h"
 
+#include "common/include/unbuilt.h"
+
 namespace ZV_NS {
 
 int Gauges_cached_colour = -1;
 
-void gauges_reset_old_values()
+ZV_UNBUILT void gauges_reset_old_values()
 {
 	// TODO(unbuilt): forgets the last drawn shields, energy, weapons and the rest
 }

@@ -1,6 +1,8 @@
 // HUD messages: the list with its filters and timers, and its drawing at the top of the game view.
 #include "similar/main/hud.h"
 
+#include "common/include/unbuilt.h"
+
 #include "common/main/console.h"
 #include "common/raster/colour.h"
 #include "common/raster/draw2d.h"
@@ -61,7 +63,7 @@ void choose_colour()
 }
 
 // The guided-missile view shows its title where the first message would be.
-bool guided_missile_view_shown()
+ZV_UNBUILT bool guided_missile_view_shown()
 {
 	return false; // TODO(unbuilt): the guided-missile view is on and the local player's guided missile (weapon 37, same signature) exists
 }

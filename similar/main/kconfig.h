@@ -2,6 +2,8 @@
 // pilot's settings, and the control record that every input event of the game window is folded into.
 #pragma once
 
+#include "similar/main/object.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -25,5 +27,8 @@ struct control_info
 	// TODO(unbuilt): the movement accumulators and carries, mouse and joystick values, the weapon request
 };
 extern control_info Controls;
+
+// Turns the movement part of the control record into the local ship's thrust and rotational thrust.
+void apply_flight_controls(object &obj);
 
 }

@@ -1,6 +1,9 @@
 // Weapon objects: creation, firing, homing and the parentage rules between shots and their firers.
 #pragma once
 
+#include "similar/main/object.h"
+#include "similar/main/player.h"
+
 #include <array>
 #include <cstdint>
 
@@ -23,5 +26,15 @@ void player_primary_fire_frame(object &ship);
 void omega_recharge_frame(object &ship);
 // The player's guided missile flies on unguided.
 void guided_missile_release(unsigned pnum);
+// Each player's guided missile in flight, with its signature at firing (the slot may be reused).
+struct guided_missile_ref
+{
+	object *obj = nullptr;
+	std::int16_t signature = 0;
+};
+extern std::array<guided_missile_ref, MAX_PLAYERS> Player_guided_missiles; // TODO(unbuilt): set when a guided missile is fired
+
+// The per-frame work of a weapon object: homing, the fusion and omega specials, speed limits.
+void weapon_object_frame(objptridx obj);
 
 }

@@ -1,54 +1,98 @@
 #include "similar/main/multi.h"
+#include "common/include/unbuilt.h"
 
 namespace ZV_NS {
 
 unsigned game_mode_flags = GM_GAME_OVER;
 
-void multi_per_frame()
+ZV_UNBUILT void multi_per_frame()
 {
 	// TODO(unbuilt): drains the UDP socket and runs the network game's per-frame protocol work
 }
 
-void multi_send_player_flags(unsigned pnum)
+ZV_UNBUILT void multi_send_player_flags(unsigned pnum)
 {
 	(void)pnum; // TODO(unbuilt): sends the player-flags message of the player to every peer
 }
 
-void multi_send_door_open(int segnum, unsigned sidenum, unsigned wall_flags)
+ZV_UNBUILT void multi_send_door_open(int segnum, unsigned sidenum, unsigned wall_flags)
 {
 	(void)segnum, (void)sidenum, (void)wall_flags; // TODO(unbuilt): sends the door-open message to every peer
 }
 
-void multi_send_trigger(unsigned trigger_num)
+ZV_UNBUILT void multi_send_trigger(unsigned trigger_num)
 {
 	(void)trigger_num; // TODO(unbuilt): sends message 25 so that the other players perform the trigger
 }
 
 netgame_record Netgame;
 
-void multi_digi_play_sample(int soundnum, zvc::fixed32 volume)
+ZV_UNBUILT void multi_digi_play_sample(int soundnum, zvc::fixed32 volume)
 {
 	(void)soundnum, (void)volume; // TODO(unbuilt): plays the sound locally and sends it to every peer
 }
 
-void multi_send_ship_sound(int soundnum, int action)
+ZV_UNBUILT void multi_send_ship_sound(int soundnum, int action)
 {
 	(void)soundnum, (void)action; // TODO(unbuilt): sends the ship-sound message
 }
 
-void multi_send_decloak()
+ZV_UNBUILT void multi_send_decloak()
 {
 	// TODO(unbuilt): sends the decloak message
 }
 
-void multi_leave_game()
+ZV_UNBUILT void multi_leave_game()
 {
 	// TODO(unbuilt): tells the peers the local player left and closes the network game
 }
 
-void multi_announce_best_score()
+ZV_UNBUILT void multi_announce_best_score()
 {
 	// TODO(unbuilt): announces the player with the best score at the time limit
+}
+
+ZV_UNBUILT unsigned multi_player_team(unsigned pnum)
+{
+	(void)pnum;
+	return 0; // TODO(unbuilt): the team of the player in a team game
+}
+
+ZV_UNBUILT void multi_send_create_explosion(unsigned pnum)
+{
+	(void)pnum; // TODO(unbuilt): sends the create-explosion message of the player
+}
+
+ZV_UNBUILT void multi_send_player_explode(int kind)
+{
+	(void)kind; // TODO(unbuilt): sends the player-explode message with the dropped powerups
+}
+
+ZV_UNBUILT bool multi_hit_is_friendly(const object &ship, const object &killer)
+{
+	(void)ship, (void)killer;
+	return false; // TODO(unbuilt): team and cooperative rules for friendly fire
+}
+
+ZV_UNBUILT bool multi_final_boss_may_die()
+{
+	return false; // TODO(unbuilt): the host decides, then the final-boss message goes out
+}
+
+ZV_UNBUILT bool multi_robot_killed(objptridx robot, int killer_pnum)
+{
+	(void)robot, (void)killer_pnum;
+	return false; // TODO(unbuilt): the robot's controller decides the kill and sends the explosion
+}
+
+ZV_UNBUILT void multi_send_afterburner_trail(unsigned pnum)
+{
+	(void)pnum; // TODO(unbuilt): sends the afterburner-trail message of the player
+}
+
+ZV_UNBUILT void multi_send_kill(objptridx ship)
+{
+	(void)ship; // TODO(unbuilt): sends the kill message (killer, bounty) and counts the kill
 }
 
 }

@@ -1,5 +1,6 @@
 // The game mode and the network game's per-frame work.
 #pragma once
+#include "similar/main/object.h"
 
 #include "common/mathlib/fixmath.h"
 
@@ -9,6 +10,8 @@ constexpr unsigned GM_NETWORK = 0x04;       // a network game runs
 constexpr unsigned GM_MULTI_ROBOTS = 0x08;  // a network game with robots
 constexpr unsigned GM_MULTI_COOP = 0x10;    // cooperative game
 constexpr unsigned GM_GAME_OVER = 0x80;     // no game is being played
+constexpr unsigned GM_TEAM = 0x100;         // team game
+constexpr unsigned GM_CAPTURE = 0x200;      // capture-the-flag game
 constexpr unsigned GM_HOARD = 0x400;        // hoard game
 
 extern unsigned game_mode_flags;
@@ -38,5 +41,21 @@ void multi_send_decloak();
 void multi_leave_game();
 // The level's time limit was reached.
 void multi_announce_best_score();
+// The player's team (0 or 1).
+unsigned multi_player_team(unsigned pnum);
+// The dying ship's small explosions and its final explosion with the dropped powerups.
+void multi_send_create_explosion(unsigned pnum);
+void multi_send_player_explode(int kind);
+// Whether the multiplayer rules make a hit of the killer on the ship friendly (no damage).
+bool multi_hit_is_friendly(const object &ship, const object &killer);
+// Whether the multiplayer code lets the final boss die now (it then sends the final-boss message).
+bool multi_final_boss_may_die();
+// In a network game the multiplayer robot code decides a robot's death and sends its explosion; true
+// when the robot dies.
+bool multi_robot_killed(objptridx robot, int killer_pnum);
+// Sends the local ship's afterburner trail.
+void multi_send_afterburner_trail(unsigned pnum);
+// Reports the local player's death (killer, bounty) when it starts.
+void multi_send_kill(objptridx ship);
 
 }

@@ -53,5 +53,8 @@ void newdemo_write_rear_view();
 void newdemo_write_restore_rear_view();
 void newdemo_write_reactor_destroyed(zvc::fixed32 countdown);
 void newdemo_write_hud_message(const char *text);
+// The start and the end of the death view.
+void newdemo_write_letterbox();
+void newdemo_write_restore_cockpit();
 
 }

@@ -1,5 +1,7 @@
 #include "similar/main/weapon.h"
 
+#include "common/include/unbuilt.h"
+
 #include "similar/main/playsave.h"
 
 namespace ZV_NS {
@@ -21,22 +23,22 @@ void weapon_orders_set_default()
 
 int Primary_firing_count = 0;
 
-void mine_proximity_check_frame()
+ZV_UNBUILT void mine_proximity_check_frame()
 {
 	// TODO(unbuilt): every eighth object a frame: smart mines near a target detonate
 }
 
-void mine_quake_frame()
+ZV_UNBUILT void mine_quake_frame()
 {
 	// TODO(unbuilt): sums the quake's shake from the blast starts and the level's quake
 }
 
-void weapon_pending_select_frame(object &ship)
+ZV_UNBUILT void weapon_pending_select_frame(object &ship)
 {
 	(void)ship; // TODO(unbuilt): selects the pending primary and secondary when usable, else drops them
 }
 
-void homing_weapons_cheat_off()
+ZV_UNBUILT void homing_weapons_cheat_off()
 {
 	// TODO(unbuilt): clears the cheat's homing flag value 2 in every weapon record
 }

@@ -25,6 +25,8 @@ protected:
 	void SetUp() override
 	{
 		reset_game_state();
+		// A mine for the object frame to move the ship in.
+		ASSERT_TRUE(render_test::load_mine(zvtools::mine_single_cube(20 * F1_0)));
 		test_clock::install();
 		Frame_seam = {};
 		Automap_active = false;
@@ -42,6 +44,7 @@ protected:
 		Automap_active = false;
 		test_clock::remove();
 		reset_game_state();
+		mine_tables_reset();
 	}
 	// One draw event, 1/30 s after the last.
 	zvc::window_event_result draw()
@@ -89,7 +92,7 @@ TEST_F(GameFrameOrder, FramesRunTheirStepsInOrderAndRender)
 		Frame_seam.exit_ends = c.exit_ends;
 		exit_sequence_state = c.exit_sequence;
 		const fixed64 before = game_time;
-		EXPECT_EQ(draw(), zvc::window_event_result::ignored);
+		EXPECT_LE(draw(), zvc::window_event_result::handled);   // handled when the object frame moved something
 		EXPECT_EQ(Frame_seam.calls, join(opening(c.exit_sequence), c.rest));
 		EXPECT_GT(game_time, before);
 	}
@@ -140,7 +143,7 @@ TEST_F(GameFrameOrder, DemoPlaybackThatEndsInItsTickClosesTheWindow)
 {
 	demo_state = ND_STATE_PLAYBACK;
 	Frame_seam.playback_ends = false;
-	EXPECT_EQ(draw(), zvc::window_event_result::ignored);
+	EXPECT_LE(draw(), zvc::window_event_result::handled);
 	EXPECT_EQ(Frame_seam.calls, join(opening(false), {"digi_update_sound_objects", "effects_frame", "newdemo_play_tick", "gamerend_frame"}));
 	Frame_seam.calls.clear();
 	Frame_seam.playback_ends = true;
@@ -236,7 +239,6 @@ TEST_F(GameFrameOrder, AmbientSoundOfTheShipsSegmentByItsFlags)
 {
 	if constexpr (ZV_GAME == 1)
 		GTEST_SKIP() << "the first game's segments make no ambient sound";
-	ASSERT_TRUE(render_test::load_mine(zvtools::mine_single_cube(20 * F1_0)));
 	struct
 	{
 		std::uint8_t flags;

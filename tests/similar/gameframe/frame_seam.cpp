@@ -71,12 +71,10 @@ int Current_level_num = 1;
 void go_to_secret_level() {}
 void return_from_secret_level() {}
 bool secret_save_absent() { return false; }
-bool Player_arrival_effect_requested = false;
 void accumulate_play_time() { record("accumulate_play_time"); }
 void spawn_player_arrival_effect(object &) { record("spawn_player_arrival_effect"); }
 
 int demo_state = ND_STATE_NORMAL;
-int demo_vcr_state = 0;
 std::uint8_t demo_view_kind = DEMO_VIEW_NONE;
 std::array<std::uint8_t, 2> demo_cockpit_window_kinds{DEMO_VIEW_NONE, DEMO_VIEW_NONE};
 void newdemo_write_frame_start(zvc::fixed32) {}

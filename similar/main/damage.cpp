@@ -1,0 +1,183 @@
+// Damage: shields of ships, robots and bumped objects, and the weapons that end on a hit.
+#include "similar/main/damage.h"
+
+#include "similar/main/ai.h"
+#include "similar/main/bm.h"
+#include "similar/main/cntrlcen.h"
+#include "similar/main/fireball.h"
+#include "similar/main/game.h"
+#include "similar/main/gamecntl.h"
+#include "similar/main/gameseq.h"
+#include "similar/main/hud.h"
+#include "similar/main/laser.h"
+#include "similar/main/multi.h"
+#include "similar/main/objframe.h"
+#include "similar/main/physics.h"
+#include "similar/main/player.h"
+
+#include <algorithm>
+
+namespace ZV_NS {
+
+using zvc::F1_0;
+
+bool Final_boss_is_dead = false;
+
+namespace {
+
+bool network_game()
+{
+	return (game_mode_flags & GM_NETWORK) != 0;
+}
+
+const robot_info *robot_kind(const object &o)
+{
+	return o.id < std::min<std::size_t>(N_robot_types, MAX_ROBOT_TYPES) ? &Robot_info[o.id] : nullptr;
+}
+
+// The palette flash of a hit, each amount kept within -30 .. 30.
+void flash_add(int red, int green, int blue)
+{
+	const auto add = [](int &v, int d) { v = std::clamp(v + d, -30, 30); };
+	add(palette_flash.red, red);
+	add(palette_flash.green, green);
+	add(palette_flash.blue, blue);
+}
+
+}
+
+void player_take_damage(objptridx ship, const object *killer, fixed32 damage, bool test_friendly)
+{
+	object &o = *ship;
+	if (&o != Local_player_object || Player_death_state != DEATH_ALIVE)
+		return;
+	player_ship_state *ps = obj_player_state(o);
+	if (!ps || (ps->powerup_flags & PLAYER_FLAGS_INVULNERABLE))
+		return;
+	if (test_friendly && killer && network_game() && multi_hit_is_friendly(o, *killer))
+		return;
+	if (cheat_invulnerability())
+		return;
+	flash_add(4 * zvc::f2i(damage), -zvc::f2i(damage / 2), -zvc::f2i(damage / 2));
+	if (o.shields < 0)
+		return;
+	o.shields -= damage;
+	if (o.shields >= 0)
+		return;
+	o.flags |= OF_SHOULD_BE_DEAD;
+	ps->killer_objnum = killer ? static_cast<std::int16_t>(killer - Objects.items.data()) : -1;
+	if (killer && killer->type == OBJ_ROBOT)
+		ai_escort_note_kill(*killer);
+}
+
+bool robot_take_damage(objptridx robot, fixed32 damage, int killer_pnum)
+{
+	object &o = *robot;
+	if ((o.flags & OF_EXPLODING) || o.shields < 0)
+		return false;
+	const robot_info *ri = robot_kind(o);
+	const bool boss = ri && ri->boss_flag;
+	if (boss)
+		ai_boss_hit(o);
+	bool final_boss = false;
+	if constexpr (ZV_GAME >= 2)
+	{
+		const bool final_level = final_boss_level();
+		if (ri && ri->companion && final_level)
+			return false;
+		final_boss = boss && final_level;
+	}
+	o.shields -= damage;
+	if (final_boss && o.shields < 0)
+	{
+		if (network_game())
+		{
+			if (!multi_final_boss_may_die())
+			{
+				o.shields = F1_0;
+				return false;
+			}
+		}
+		else if (Player_death_state != DEATH_ALIVE || !Local_player_object || Local_player_object->shields < 0)
+		{
+			o.shields = F1_0;
+			return false;
+		}
+		else
+			final_boss_killed();
+	}
+	if (o.shields >= 0)
+		return false;
+	if (network_game())
+		return multi_robot_killed(robot, killer_pnum);
+	player_record &p = Players[Player_num];
+	++p.num_kills_level;
+	++p.num_kills_total;
+	if (boss)
+		ai_start_boss_death(robot);
+	else if (ZV_GAME >= 2 && ri && ri->death_roll)
+		ai_start_death_roll(robot);
+	else
+	{
+		if (ZV_GAME >= 2 && o.id == ROBOT_THIEF_ID)
+			ai_thief_killed();
+		object_start_explosion(robot, ZV_GAME >= 2 && ri && ri->kamikaze ? KAMIKAZE_DEATH_DELAY : ROBOT_DEATH_DELAY);
+	}
+	return true;
+}
+
+void final_boss_killed()
+{
+	Player_death_state = DEATH_ALIVE;
+	if (Local_player_object)
+	{
+		object &ship = *Local_player_object;
+		ship.shields = std::max(ship.shields, F1_0);
+		if (player_ship_state *ps = obj_player_state(ship); ps && !(ps->powerup_flags & PLAYER_FLAGS_INVULNERABLE))
+		{
+			ps->powerup_flags |= PLAYER_FLAGS_INVULNERABLE;
+			ps->invulnerable_time = game_time;
+		}
+	}
+	if (!network_game())
+		hud_message_printf(HM_DEFAULT, "Nice job, %s!", Players[Player_num].callsign.data());
+	Final_boss_is_dead = true;
+}
+
+void apply_force_damage(objptridx obj, fixed32 force, const object &other)
+{
+	object &o = *obj;
+	if (o.flags & (OF_EXPLODING | OF_SHOULD_BE_DEAD))
+		return;
+	const fixed32 mass = o.movement_type == MT_PHYSICS ? o.mtype.phys_info.mass : 0;
+	const bool ramming = cheat_ramming() && other.type == OBJ_PLAYER;
+	if (mass == 0 && !ramming)
+		return;
+	fixed32 damage = mass ? zvc::fixed_div(force, mass) : 0;
+	if (ramming && (o.type == OBJ_PLAYER || o.type == OBJ_CNTRLCEN || o.type == OBJ_CLUTTER))
+		damage = Difficulty_level == 0 ? 0x7FFFFFFF / 2 : 0x7FFFFFFF;
+	switch (o.type)
+	{
+		case OBJ_ROBOT:
+			robot_take_damage(obj, damage, other.type == OBJ_PLAYER ? other.id : -1);
+			break;
+		case OBJ_CNTRLCEN:
+			reactor_take_damage(obj, damage, other);
+			break;
+		case OBJ_PLAYER:
+			if (ramming)
+				player_take_damage(obj, &other, damage, false);
+			break;
+		default:
+			break;
+	}
+}
+
+void weapon_hit_remove(object &weapon)
+{
+	if (weapon.id == WEAPON_PROXIMITY || weapon.id == WEAPON_SUPERPROX || weapon.id == WEAPON_PHOENIX_MINE ||
+		!(weapon.mtype.phys_info.flags & PF_PERSISTENT))
+		weapon.flags |= OF_SHOULD_BE_DEAD;
+}
+
+}

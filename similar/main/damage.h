@@ -1,0 +1,31 @@
+// Damage: the rules by which shields fall for the local player's ship, robots (bosses, the final boss,
+// guide-bot, thief and kamikaze kinds) and objects hurt by force; and the removal of weapons that hit
+// something. Owns the final-boss-dead flag, cleared for a new level.
+#pragma once
+
+#include "similar/main/object.h"
+
+namespace ZV_NS {
+
+constexpr fixed32 ROBOT_DEATH_DELAY = 0x4000;          // 0.25 s before a robot blows up
+constexpr fixed32 KAMIKAZE_DEATH_DELAY = 1;            // 1/65536 s
+constexpr std::uint8_t WEAPON_PROXIMITY = 16;
+constexpr std::uint8_t WEAPON_SUPERPROX = 38;
+constexpr std::uint8_t WEAPON_PHOENIX_MINE = 51;
+constexpr std::uint8_t ROBOT_THIEF_ID = 65;
+
+extern bool Final_boss_is_dead;
+
+// The local ship loses shields (nothing while dying, invulnerable, under the cheat, or for a friendly
+// hit when asked); below 0 it is flagged to die with the killer's object number kept.
+void player_take_damage(objptridx ship, const object *killer, fixed32 damage, bool test_friendly);
+// A robot loses shields; true when it dies (its death explosion, death roll or boss death starts).
+bool robot_take_damage(objptridx robot, fixed32 damage, int killer_pnum);
+// The final boss is dead: the ship lives on, invulnerable, and the level ends soon.
+void final_boss_killed();
+// Damage force / mass to an object bumped by other (none against mass 0).
+void apply_force_damage(objptridx obj, fixed32 force, const object &other);
+// A weapon that hit something is removed: mines always, other weapons unless persistent.
+void weapon_hit_remove(object &weapon);
+
+}

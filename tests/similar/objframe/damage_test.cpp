@@ -1,0 +1,227 @@
+#include "similar/main/damage.h"
+
+#include "similar/main/bm.h"
+#include "similar/main/collide.h"
+#include "similar/main/game.h"
+#include "similar/main/objframe.h"
+#include "similar/main/physics.h"
+#include "similar/main/player.h"
+#include "tests/support/sim_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace ZV_NS {
+namespace {
+
+using zvc::F1_0;
+
+class Damage : public SimTest
+{
+};
+
+// The local ship's shields: exactly 0 still falls below 0 and the ship is flagged with its killer;
+// below 0, invulnerable, dying or another ship's: nothing.
+TEST_F(Damage, PlayerTakesDamage)
+{
+	struct row
+	{
+		const char *what;
+		fixed32 shields;
+		bool invulnerable, dying, remote;
+		fixed32 after;
+		bool flagged;
+	};
+	const row rows[] = {
+		{"healthy", 10 * F1_0, false, false, false, 7 * F1_0, false},
+		{"exactly 0", 0, false, false, false, -3 * F1_0, true},
+		{"already below 0", -F1_0, false, false, false, -F1_0, false},
+		{"invulnerable", 10 * F1_0, true, false, false, 10 * F1_0, false},
+		{"dying", 10 * F1_0, false, true, false, 10 * F1_0, false},
+		{"another player's ship", 10 * F1_0, false, false, true, 10 * F1_0, false},
+	};
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		sim_start(sim_mine::cube);
+		const auto killer = sim_robot(0, sim_centre(0));
+		objptridx ship = vmobjptridx(0);
+		if (r.remote)
+			ship = object_create(OBJ_PLAYER, 1, vmsegptridx(0), sim_centre(0), nullptr, F1_0, CT_NONE, MT_NONE, RT_NONE).require();
+		ship->shields = r.shields;
+		if (r.invulnerable)
+			obj_player_state(*ship)->powerup_flags |= PLAYER_FLAGS_INVULNERABLE;
+		if (r.dying)
+			Player_death_state = DEATH_DYING;
+		player_take_damage(ship, &*killer, 3 * F1_0, false);
+		EXPECT_EQ(ship->shields, r.after);
+		EXPECT_EQ((ship->flags & OF_SHOULD_BE_DEAD) != 0, r.flagged);
+		if (r.flagged)
+		{
+			EXPECT_EQ(obj_player_state(*ship)->killer_objnum, static_cast<int>(killer.get_index()));
+		}
+		const bool hurt = !r.invulnerable && !r.dying && !r.remote;
+		EXPECT_EQ(palette_flash.red, hurt ? 12 : 0);
+		EXPECT_EQ(palette_flash.green, hurt ? -1 : 0);
+		sim_stop();
+	}
+}
+
+// A robot's shields: at below 0 it dies (kill counters, its death explosion after 0.25 s, or 1/65536 s
+// for a kamikaze; a boss's death sequence; a death roll); an exploding robot takes nothing.
+TEST_F(Damage, RobotTakesDamage)
+{
+	struct row
+	{
+		const char *what;
+		int kind;   // 0 plain, 1 kamikaze, 2 boss, 3 death roll, 4 exploding
+		bool dies;
+		const char *call;
+		fixed32 delay;
+	};
+	const row rows[] = {
+		{"plain", 0, true, "start_explosion", ROBOT_DEATH_DELAY},
+		{"kamikaze", 1, true, "start_explosion", ZV_GAME >= 2 ? KAMIKAZE_DEATH_DELAY : ROBOT_DEATH_DELAY},
+		{"boss", 2, true, "boss_death", 0},
+		{"death roll", 3, true, ZV_GAME >= 2 ? "death_roll" : "start_explosion", ZV_GAME >= 2 ? 0 : ROBOT_DEATH_DELAY},
+		{"exploding", 4, false, nullptr, 0},
+	};
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		sim_start(sim_mine::cube);
+		Robot_info[SIM_ROBOT_KIND].kamikaze = r.kind == 1;
+		Robot_info[SIM_ROBOT_KIND].boss_flag = r.kind == 2;
+		Robot_info[SIM_ROBOT_KIND].death_roll = r.kind == 3;
+		const auto robot = sim_robot(0, sim_centre(0));
+		robot->shields = F1_0;
+		if (r.kind == 4)
+			robot->flags |= OF_EXPLODING;
+		EXPECT_FALSE(robot_take_damage(robot, F1_0 / 2, 0));
+		EXPECT_EQ(robot_take_damage(robot, F1_0, 0), r.dies);
+		EXPECT_EQ(Players[0].num_kills_level, r.dies ? 1 : 0);
+		EXPECT_EQ(Players[0].num_kills_total, r.dies ? 1 : 0);
+		if (r.call)
+		{
+			ASSERT_EQ(Sim.count(r.call), 1u);
+			EXPECT_EQ(Sim.of(r.call)[0].x, r.delay);
+		}
+		// Dead robots take nothing more.
+		EXPECT_FALSE(robot_take_damage(robot, F1_0, 0));
+		EXPECT_EQ(Players[0].num_kills_level, r.dies ? 1 : 0);
+		sim_stop();
+	}
+}
+
+// On the final-boss level the boss stays at 1.0 while the player is dead or dying; killed while the
+// player lives, it leaves the ship invulnerable with a message.
+TEST_F(Damage, FinalBoss)
+{
+	if constexpr (ZV_GAME == 1)
+		GTEST_SKIP() << "the first game has no final boss";
+	for (const bool player_dying : {true, false})
+	{
+		SCOPED_TRACE(player_dying ? "player dying" : "player alive");
+		sim_start(sim_mine::cube);
+		Sim.final_boss_level = true;
+		std::strcpy(Players[0].callsign.data(), "ACE");
+		Robot_info[SIM_ROBOT_KIND].boss_flag = 1;
+		const auto boss = sim_robot(0, sim_centre(0));
+		boss->shields = F1_0;
+		if (player_dying)
+			Player_death_state = DEATH_DYING;
+		const bool died = robot_take_damage(boss, 5 * F1_0, 0);
+		if (player_dying)
+		{
+			EXPECT_FALSE(died);
+			EXPECT_EQ(boss->shields, F1_0);
+			EXPECT_FALSE(Final_boss_is_dead);
+		}
+		else
+		{
+			EXPECT_TRUE(died);
+			EXPECT_TRUE(Final_boss_is_dead);
+			EXPECT_TRUE(obj_player_state(sim_ship())->powerup_flags & PLAYER_FLAGS_INVULNERABLE);
+			ASSERT_EQ(Sim.hud.size(), 1u);
+			EXPECT_EQ(Sim.hud[0], "Nice job, ACE!");
+		}
+		sim_stop();
+	}
+}
+
+// Force damage is force / mass; an object without mass takes none.
+TEST_F(Damage, ForceDamage)
+{
+	sim_start(sim_mine::cube);
+	const auto robot = sim_robot(0, sim_centre(0));
+	robot->shields = 10 * F1_0;
+	apply_force_damage(robot, 8 * F1_0, sim_ship());
+	EXPECT_EQ(robot->shields, 8 * F1_0);
+	robot->mtype.phys_info.mass = 0;
+	apply_force_damage(robot, 8 * F1_0, sim_ship());
+	EXPECT_EQ(robot->shields, 8 * F1_0);
+}
+
+// Bumps: relative velocity weighted by the masses, a quarter for ships; nothing for a zero mass sum;
+// an object alone on physics stops.
+TEST_F(Damage, Bumps)
+{
+	sim_start(sim_mine::cube);
+	const auto a = sim_robot(0, sim_centre(0), {4 * F1_0, 0, 0});
+	const auto b = sim_robot(0, sim_centre(0), {0, 0, 0});
+	bump_two_objects(a, b, false);
+	// force = 4.0 x 2 x 16 / 8 = 16.0: a loses 16 / 4 = 4.0, b gains 4.0.
+	EXPECT_EQ(a->mtype.phys_info.velocity.x, 0);
+	EXPECT_EQ(b->mtype.phys_info.velocity.x, 4 * F1_0);
+	a->mtype.phys_info.mass = b->mtype.phys_info.mass = 0;
+	bump_two_objects(a, b, true);
+	EXPECT_EQ(b->mtype.phys_info.velocity.x, 4 * F1_0);
+	a->mtype.phys_info.mass = 4 * F1_0;
+	b->movement_type = MT_NONE;
+	a->mtype.phys_info.velocity = {F1_0, 2 * F1_0, 0};
+	bump_two_objects(a, b, false);
+	EXPECT_EQ(a->mtype.phys_info.velocity, zvc::VEC3_ZERO);
+	// A ship gets a quarter of the force.
+	object &ship = sim_ship();
+	ship.mtype.phys_info.velocity = zvc::VEC3_ZERO;
+	bump_one_object(vmobjptridx(0), *b, {16 * F1_0, 0, 0}, false);
+	EXPECT_EQ(ship.mtype.phys_info.velocity.x, F1_0);
+}
+
+// Weapons that hit something: mines always go, other weapons unless persistent.
+TEST_F(Damage, WeaponHitRemove)
+{
+	struct row
+	{
+		std::uint8_t id;
+		bool persistent;
+		bool removed;
+	};
+	for (const row &r : {row{0, false, true}, row{0, true, false}, row{16, true, true}, row{38, true, true}, row{51, true, true}})
+	{
+		SCOPED_TRACE(r.id);
+		object w{};
+		w.type = OBJ_WEAPON;
+		w.id = r.id;
+		w.mtype.phys_info.flags = r.persistent ? PF_PERSISTENT : 0;
+		weapon_hit_remove(w);
+		EXPECT_EQ((w.flags & OF_SHOULD_BE_DEAD) != 0, r.removed);
+	}
+}
+
+// The collision sound plays at most once per 1/3 s.
+TEST_F(Damage, CollisionSoundLimiter)
+{
+	sim_start(sim_mine::cube);
+	game_time = 100 * F1_0;
+	EXPECT_TRUE(collision_sound_allowed());
+	EXPECT_FALSE(collision_sound_allowed());
+	game_time += F1_0 / 16;
+	EXPECT_FALSE(collision_sound_allowed());
+	game_time += F1_0 / 3;
+	EXPECT_TRUE(collision_sound_allowed());
+}
+
+}
+}
