@@ -1211,14 +1211,20 @@ bitmap_index read_extra_bitmap_zq1_pig(const char *name)
 			continue;
 		if (Extra_bitmap_num < Num_bitmap_files || Extra_bitmap_num >= MAX_BITMAP_FILES)
 			return {};
+		const std::int64_t at = a.pixel_start + h.offset;
 		std::size_t size = std::size_t(h.width) * h.height;
 		if (h.flags & zvc::BM_FLAG_RLE) {
 			std::uint8_t b[4];
-			if (!read_at(a.file.get(), a.pixel_start + h.offset, b, 4))
+			if (h.offset < 0 || !read_at(a.file.get(), at, b, 4))
+				return {};
+			// The stored size must lie inside the archive before it sizes the buffer.
+			const std::size_t stored = le32(b);
+			if (stored < 4 || at + std::int64_t(stored) > a.length)
 				return {};
 			// Room for the colour rewrite, which may lengthen the data.
-			size = std::max<std::size_t>(le32(b), 4) * 2 + 2 * std::size_t(h.height) + 8;
-		}
+			size = stored * 2 + 2 * std::size_t(h.height) + 8;
+		} else if (h.offset < 0 || at + std::int64_t(size) > a.length)
+			return {};
 		const std::size_t room = size + 132;
 		std::uint8_t *pixels = new std::uint8_t[room]();
 		zvc::gr_bitmap bm;

@@ -577,6 +577,30 @@ TEST_F(piggy_files, first_game_textures_replace_the_converted_textures)
 	NumTextures = saved_count;
 }
 
+// The buffer of a first-game RLE bitmap is sized from the size stored before its data: a size that runs
+// past the end of the archive is refused before anything is allocated for it.
+TEST_F(piggy_files, first_game_rle_size_past_the_archive_end_is_refused)
+{
+	put("palette.256", zvtools::palette_file(zvc::gr_game_palette));
+	bytes zq1 = zvtools::pig_file_zq1({pattern("zrle", 8, 8, 2, true)}, {1});
+	// First word: where the counts are; then the bitmap and sound counts, the 17-byte headers (offset
+	// at byte 13 of each), then the pixel data.
+	const std::uint32_t data_start = std::uint32_t(zq1[0] | zq1[1] << 8 | zq1[2] << 16 | zq1[3] << 24);
+	const std::size_t header = data_start + 8;
+	ASSERT_EQ(zq1[data_start] | zq1[data_start + 1] << 8, 1);
+	const std::size_t pixels = header + 17 * std::size_t(zq1[data_start]) + 20 * std::size_t(zq1[data_start + 4]);
+	const std::size_t at = pixels + std::size_t(zq1[header + 13] | zq1[header + 14] << 8);
+	for (const std::uint32_t stored : {0xFFFFFFF0u, std::uint32_t(zq1.size() - at + 1), 3u}) {
+		SCOPED_TRACE(stored);
+		for (int k = 0; k < 4; ++k)
+			zq1[at + k] = std::uint8_t(stored >> 8 * k);
+		put("zorvane.pig", zq1);
+		const unsigned extra = Extra_bitmap_num;
+		EXPECT_EQ(read_extra_bitmap_zq1_pig("zrle").index, 0);
+		EXPECT_EQ(Extra_bitmap_num, extra);
+	}
+}
+
 TEST_F(piggy_files, first_game_textures_named_by_the_text_table)
 {
 	put("groupa.pig", zvtools::pig_file({pattern("t137", 8, 8, 1), pattern("t138", 8, 8, 2)}));
