@@ -918,7 +918,10 @@ bool load_game_data(level_cursor &cur, std::size_t game_offset, std::uint32_t &n
 	Level_player_count = 0;
 	std::vector<int> file_segnums(object_slots.size(), -1);
 	std::vector<bool> keep(object_slots.size(), false);
-	std::uint32_t num_objects = 0;
+	// The slots up to the file's object count stay in use even when no objects are read (a negative
+	// offset): the local ship set up in slot 0 keeps its slot.
+	const std::uint32_t num_objects = static_cast<std::uint32_t>(object_slots.size());
+	std::uint32_t objects_read = 0;
 	if (object_offset >= 0)
 	{
 		if (!cur.seek(static_cast<std::size_t>(object_offset)))
@@ -928,9 +931,9 @@ bool load_game_data(level_cursor &cur, std::size_t game_offset, std::uint32_t &n
 			read_object(cur, object_slots[i], game_version, file_segnums[i]);
 			keep[i] = fix_object_after_read(object_slots[i], static_cast<unsigned>(i));
 		}
-		num_objects = static_cast<std::uint32_t>(object_slots.size());
+		objects_read = num_objects;
 	}
-	for (std::size_t i = 0; i < num_objects; ++i)
+	for (std::size_t i = 0; i < objects_read; ++i)
 		if (!keep[i])
 			object_slots[i].type = OBJ_NONE;
 		else

@@ -717,10 +717,15 @@ TEST_F(LevelFile, CountsBeyondTheTablesAreRefused)
 	EXPECT_THROW(load(with(51, 256), small_name()), wall_handles::index_range_exception);
 	EXPECT_THROW(load(with(75, 101), small_name()), trg_handles::index_range_exception);
 	EXPECT_TRUE(load(with(75, 0x100), small_name()).complete) << "the trigger count is read as 8 bits";
-	// A negative object offset reads no objects.
+	// A negative object offset reads no objects; the slots below the file's object count stay as they
+	// were, so the local ship keeps slot 0 in its segment.
 	const level_read_result r = load(with(35, -1), small_name());
 	ASSERT_TRUE(r.complete);
 	EXPECT_EQ(Level_player_count, 0u);
+	EXPECT_EQ(Objects[0].type, OBJ_PLAYER);
+	EXPECT_EQ(Objects[0].segnum, 0u);
+	EXPECT_EQ(Segments[0].objects, 0);
+	EXPECT_EQ(Objects[1].type, OBJ_NONE);
 	// An object offset past the end fails the seek.
 	EXPECT_TRUE(load(with(35, 1 << 30), small_name()).seek_failed);
 }
