@@ -261,12 +261,17 @@ TEST(vclip, tumbling_weapons_start_at_their_own_point_and_half_run_backwards)
 	vc.play_time = zvc::i2f(1);
 	// A plain weapon: the remaining life modulo the play time.
 	EXPECT_EQ(vclip_weapon_time(vc, 0, 5, zvc::i2f(3) + 100), 100);
-	// Object 1: advanced by 1/16 of the clip, then run backwards (bit 0 of 1 ^ 0).
-	EXPECT_EQ(vclip_weapon_time(vc, 16, 1, 100), zvc::i2f(1) - (100 + 0x1000));
-	// Object 3: 3/16 ahead, forwards (3 ^ 1 = 2).
-	EXPECT_EQ(vclip_weapon_time(vc, 38, 3, 100), 100 + 0x3000);
-	// Object 7 with 15/16 left: 7/16 ahead wraps past the end.
-	EXPECT_EQ(vclip_weapon_time(vc, 51, 7, 0xf000), 0xf000 + 0x7000 - zvc::i2f(1));
+	// Object 1: advanced by 1/16 of its life, then run backwards (bit 0 of 1 ^ 0).
+	EXPECT_EQ(vclip_weapon_time(vc, 16, 1, 100), zvc::i2f(1) - (100 + 6));
+	// Object 3: 3/16 of its life ahead, forwards (3 ^ 1 = 2).
+	EXPECT_EQ(vclip_weapon_time(vc, 38, 3, 0x2000), 0x2000 + 0x600);
+	// Object 7 with 15/16 left: 7/16 of that ahead wraps past the end.
+	EXPECT_EQ(vclip_weapon_time(vc, 51, 7, 0xf000), 0xf000 + 0x6900 - zvc::i2f(1));
+	// The rate differs by object: one step later in life, object 7 is 1 + 7/16 steps further on.
+	EXPECT_EQ(vclip_weapon_time(vc, 51, 7, 0x1000) - vclip_weapon_time(vc, 51, 7, 0x0f00), 0x100 + 0x70);
+	// A life of many play times stays inside the clip; an immortal weapon's 7/16 is formed without overflow.
+	EXPECT_EQ(vclip_weapon_time(vc, 16, 7, zvc::i2f(10)), 0x6000);
+	EXPECT_EQ(vclip_weapon_time(vc, 16, 7, 0x3FFFFFFF), 0xFFFE);
 	vc.play_time = 0;
 	EXPECT_EQ(vclip_weapon_time(vc, 16, 1, 100), 0);
 }
