@@ -474,7 +474,8 @@ bitmap_index piggy_add_bitmap(const zvc::gr_bitmap &bmp, const char *name, bool 
 			zvc::gr_rle_compress_bitmap(GameBitmaps[n]);
 		GameBitmapOffset[n] = 0;
 		GameBitmapFlags[n] = GameBitmaps[n].flags;
-	}
+	} else if (Num_sound_files < MAX_SOUND_FILES && SoundOffset[Num_sound_files] == 0)
+		SoundOffset[Num_sound_files] = -1;   // the next free sound slot: not its own data, not yet in a file
 	register_bitmap_name(n, AllBitmapNames[n]);
 	++Num_bitmap_files;
 	return {std::uint16_t(n)};

@@ -160,6 +160,26 @@ TEST_F(piggy_files, page_in_leaves_slots_outside_the_archive_alone)
 	EXPECT_TRUE(shows_placeholder(count));
 }
 
+// Registering a bitmap of the archive marks the next free sound slot (offset -1) when that slot has no
+// offset yet; one outside the archive leaves it alone.
+TEST_F(piggy_files, registering_an_archive_bitmap_marks_the_next_free_sound_slot)
+{
+	put("groupa.pig", zvtools::pig_file(small_set));
+	piggy_init_pigfile("groupa.pig");
+	const unsigned next = Num_sound_files;
+	ASSERT_LT(next, MAX_SOUND_FILES);
+	const std::int32_t saved = SoundOffset[next];
+	SoundOffset[next] = 0;
+	piggy_add_bitmap(bogus_bitmap, "own", false);
+	EXPECT_EQ(SoundOffset[next], 0);
+	piggy_add_bitmap(bogus_bitmap, "inarc1", true);
+	EXPECT_EQ(SoundOffset[next], -1);
+	SoundOffset[next] = 77;
+	piggy_add_bitmap(bogus_bitmap, "inarc2", true);
+	EXPECT_EQ(SoundOffset[next], 77);
+	SoundOffset[next] = saved;
+}
+
 TEST_F(piggy_files, a_full_cache_is_emptied_and_the_bitmap_read_again_from_its_start)
 {
 	// Sizes against the 2,457,600-byte cache: a and b leave 1600 bytes; "fits" takes all but the last byte;
