@@ -1150,6 +1150,9 @@ level_read_result parse_level(std::span<const std::uint8_t> bytes, const char *f
 		check_sides_and_doors();
 		wall_reset_level();
 		ActiveDoors.count = 0;
+#if ZV_GAME >= 2
+		CloakingWalls.count = 0;   // no wall of the old level goes on fading in the new one
+#endif
 		link_triggers_to_walls();
 		fix_object_segments();
 #if ZV_GAME >= 2

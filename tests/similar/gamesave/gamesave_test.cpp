@@ -702,6 +702,20 @@ TEST_F(LevelFile, RobotAndReactorTypesAreTakenIntoTheirTables)
 	}
 }
 
+// Doors and cloaking walls of the level before do not go on moving in the new one.
+TEST_F(LevelFile, DoorAndCloakTablesAreEmptiedByALoad)
+{
+	ActiveDoors.count = 3;
+#if ZV_GAME >= 2
+	CloakingWalls.count = 2;
+#endif
+	ASSERT_TRUE(load(zvtools::level_build(small_level(ZV_GAME == 1 ? 1 : 8, ZV_GAME == 1 ? 25 : 32)), small_name()).complete);
+	EXPECT_EQ(ActiveDoors.count, 0u);
+#if ZV_GAME >= 2
+	EXPECT_EQ(CloakingWalls.count, 0u);
+#endif
+}
+
 TEST_F(LevelFile, CountsBeyondTheTablesAreRefused)
 {
 	zvtools::level_layout at;
