@@ -3,6 +3,7 @@
 #include "common/main/console.h"
 #include "common/main/record_bytes.h"
 #include "common/misc/error.h"
+#include "common/misc/filebytes.h"
 #include "common/misc/physfsx.h"
 #include "common/misc/strutil.h"
 #include "similar/main/bm.h"
@@ -1217,9 +1218,8 @@ int load_level(const char *filename)
 	std::snprintf(Level_file_name.data(), Level_file_name.size(), "%s", filename);
 
 	const std::int64_t length = zvc::PHYSFSX_file_length(fp.get());
-	std::vector<std::uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
-	const std::int64_t got = bytes.empty() ? 0 : zvc::PHYSFSX_read_bytes(fp.get(), bytes.data(), bytes.size());
-	bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+	std::vector<std::uint8_t> bytes;
+	zvc::file_read_rest(fp.get(), bytes);   // what arrived before a read error is what the level holds
 #if ZV_GAME >= 2
 	const bool pig_present = zvc::PHYSFSX_exists("zorvane.pig");
 #else

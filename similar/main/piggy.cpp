@@ -12,6 +12,7 @@
 #include "common/main/console.h"
 #include "common/misc/args.h"
 #include "common/misc/error.h"
+#include "common/misc/filebytes.h"
 #include "common/misc/strutil.h"
 #include "common/raster/colour.h"
 #include "common/raster/rle.h"
@@ -725,10 +726,13 @@ std::string piggy_load_pog(PHYSFS_File *file)
 	std::vector<std::uint8_t> raw(std::size_t(data_start) - PIG_HEADER_BYTES);
 	if (!read_all(file, raw.data(), raw.size()))
 		return "its headers can't be read";
-	const std::size_t data_length = std::size_t(length - data_start);
-	auto data = std::make_unique<std::uint8_t[]>(data_length + BUFFER_SLACK);
-	if (!read_all(file, data.get(), data_length))
+	// The data are read before their buffer is sized: the file's declared length is not trusted with it.
+	std::vector<std::uint8_t> rest;
+	if (!zvc::file_read_rest(file, rest) || std::int64_t(rest.size()) != length - data_start)
 		return "its bitmap data can't be read";
+	const std::size_t data_length = rest.size();
+	auto data = std::make_unique<std::uint8_t[]>(data_length + BUFFER_SLACK);
+	std::copy(rest.begin(), rest.end(), data.get());
 	std::vector<unsigned> slots(static_cast<std::size_t>(n));
 	std::vector<DiskBitmapHeader> headers(static_cast<std::size_t>(n));
 	for (std::size_t i = 0; i < std::size_t(n); ++i) {
