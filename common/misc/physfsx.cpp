@@ -187,6 +187,11 @@ bool PHYSFSX_check_hog_directory(const char *native)
 	if (end < 0)
 		return done(false);
 	const std::uint64_t size = std::uint64_t(end);
+	if (size > 0xFFFFFFFFu) {
+		// PhysFS walks a HOG's directory with 32-bit positions: past 4 GB they wrap.
+		console_printf(CON_WARNING, "PHYSFS: refusing archive \"%s\": a HOG archive of 4 GB or more", native);
+		return done(false);
+	}
 	std::uint64_t at = 3;
 	while (at < size) {
 		unsigned char header[HEADER_BYTES];

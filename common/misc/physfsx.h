@@ -70,8 +70,9 @@ int PHYSFSX_mount(const char *native, const char *mount_point, int append);
 int PHYSFSX_unmount(const char *native);
 // Whether a native file may be handed to PhysFS to mount. A HOG archive (one that starts with "DHF")
 // has its directory walked with 64-bit offsets: every member's header and data must lie inside the
-// file, or the archive is refused with a message (PhysFS's own walk keeps 32-bit offsets, and a member
-// length near 4 GB wraps it back onto the same entry for ever). Anything else passes.
+// file, which must be below 4 GB, or the archive is refused with a message (PhysFS's own walk keeps
+// 32-bit offsets, and a member length near 4 GB wraps it back onto the same entry for ever). Anything
+// else passes.
 bool PHYSFSX_check_hog_directory(const char *native);
 // True when the native directory or archive is not mounted.
 bool PHYSFSX_is_not_in_search_path(const char *native);

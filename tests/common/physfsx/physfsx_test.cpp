@@ -131,6 +131,14 @@ TEST_F(file_layer, hog_directories_are_checked_before_mounting)
 		PHYSFSX_remove_relative_from_search_path(name.c_str());
 	}
 	EXPECT_TRUE(PHYSFSX_check_hog_directory(dir.path().c_str()));   // a directory is PhysFS's business
+	// A HOG of 4 GB or more (a sparse file here) is beyond PhysFS's 32-bit walk.
+	put("huge.hog", "DHF");
+	std::error_code ec;
+	std::filesystem::resize_file(dir.file("huge.hog"), 0x100000000ull + 17, ec);
+	if (!ec) {
+		EXPECT_FALSE(PHYSFSX_check_hog_directory(dir.file("huge.hog").c_str()));
+	}
+	std::filesystem::remove(dir.file("huge.hog"), ec);
 	put("loop.zva", hog_bytes({{"loop.txt", 0xFFFFFFEFu, ""}}));
 	PHYSFSX_add_archive_content();
 	EXPECT_FALSE(PHYSFSX_exists("loop.txt"));
