@@ -110,9 +110,11 @@ inline fixed32 clamp32(std::int64_t x)
 inline std::int64_t persp_mul16(std::int64_t a, std::int64_t zr)
 {
 	const std::int64_t m = a < 0 ? -a : a;
-	if (m > (PERSP_LIMIT << 16) / zr)
+	// zr is at most 12.0 / (1/256) = 12 x 2^24, below 2^28: under 2^35 the product always fits, and
+	// only larger coordinates pay for the division.
+	if (m >= (std::int64_t(1) << 35) && m > (PERSP_LIMIT << 16) / zr)
 		return a < 0 ? -PERSP_LIMIT : PERSP_LIMIT;
-	return mul16(a, zr);
+	return clamp64(mul16(a, zr), -PERSP_LIMIT, PERSP_LIMIT);
 }
 
 // One corner of the work record: screen position and the quantities stepped along the edges
