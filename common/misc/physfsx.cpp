@@ -197,9 +197,10 @@ bool PHYSFSX_check_hog_directory(const char *native)
 		unsigned char header[HEADER_BYTES];
 		const bool whole = size - at >= HEADER_BYTES && fseeko(f, off_t(at), SEEK_SET) == 0 &&
 			std::fread(header, 1, HEADER_BYTES, f) == HEADER_BYTES;
-		const std::uint64_t length = whole ? std::uint64_t(header[13]) | std::uint64_t(header[14]) << 8 |
-				std::uint64_t(header[15]) << 16 | std::uint64_t(header[16]) << 24
-										   : 0;
+		std::uint64_t length = 0;
+		if (whole)
+			length = std::uint64_t(header[13]) | std::uint64_t(header[14]) << 8 | std::uint64_t(header[15]) << 16 |
+				std::uint64_t(header[16]) << 24;
 		if (!whole || length > size - at - HEADER_BYTES) {
 			char name[14] = {};
 			if (whole)
