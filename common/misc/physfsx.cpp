@@ -56,8 +56,12 @@ bool copy_name(char (&buffer)[PATH_MAX_BYTES], const char *name)
 	return true;
 }
 
+// The buffer is sized by the caller's wish, never beyond what one read should hold: a length from an
+// archive's directory can claim far more than the file has.
 void set_buffer_halving(PHYSFS_File *f, PHYSFS_uint64 size)
 {
+	if (size > PHYSFSX_READ_BUFFER_MAX)
+		size = PHYSFSX_READ_BUFFER_MAX;
 	while (size && !PHYSFS_setBuffer(f, size))
 		size /= 2;
 }
@@ -135,7 +139,7 @@ int PHYSFSX_add_relative_to_search_path(const char *relname, int append)
 		return 0;
 	}
 	const char *verb = append ? "append" : "insert";
-	if (!PHYSFS_mount(native.c_str(), nullptr, append)) {
+	if (!PHYSFSX_check_hog_directory(native.c_str()) || !PHYSFS_mount(native.c_str(), nullptr, append)) {
 		console_printf(CON_DEBUG, "PHYSFS: failed to %s canonical directory \"%s\" to search path from relative name \"%s\": \"%s\"",
 			verb, native.c_str(), relname, PHYSFSX_last_error());
 		return 0;
@@ -157,7 +161,57 @@ int PHYSFSX_remove_relative_from_search_path(const char *relname)
 
 int PHYSFSX_mount(const char *native, const char *mount_point, int append)
 {
+	if (!PHYSFSX_check_hog_directory(native))
+		return 0;
 	return PHYSFS_mount(native, mount_point, append);
+}
+
+bool PHYSFSX_check_hog_directory(const char *native)
+{
+	constexpr std::uint64_t HEADER_BYTES = 13 + 4;   // member name, then its length (32 bits, little-endian)
+	if (!native)
+		return false;
+	std::FILE *f = std::fopen(native, "rb");
+	if (!f)
+		return true;   // a directory or nothing at all: PhysFS answers for it
+	const auto done = [f](bool ok) {
+		std::fclose(f);
+		return ok;
+	};
+	unsigned char signature[3];
+	if (std::fread(signature, 1, 3, f) != 3 || std::memcmp(signature, "DHF", 3) != 0)
+		return done(true);
+	if (fseeko(f, 0, SEEK_END) != 0)
+		return done(false);
+	const off_t end = ftello(f);
+	if (end < 0)
+		return done(false);
+	const std::uint64_t size = std::uint64_t(end);
+	if (size > 0xFFFFFFFFu) {
+		// PhysFS walks a HOG's directory with 32-bit positions: past 4 GB they wrap.
+		console_printf(CON_WARNING, "PHYSFS: refusing archive \"%s\": a HOG archive of 4 GB or more", native);
+		return done(false);
+	}
+	std::uint64_t at = 3;
+	while (at < size) {
+		unsigned char header[HEADER_BYTES];
+		const bool whole = size - at >= HEADER_BYTES && fseeko(f, off_t(at), SEEK_SET) == 0 &&
+			std::fread(header, 1, HEADER_BYTES, f) == HEADER_BYTES;
+		std::uint64_t length = 0;
+		if (whole)
+			length = std::uint64_t(header[13]) | std::uint64_t(header[14]) << 8 | std::uint64_t(header[15]) << 16 |
+				std::uint64_t(header[16]) << 24;
+		if (!whole || length > size - at - HEADER_BYTES) {
+			char name[14] = {};
+			if (whole)
+				std::memcpy(name, header, 13);
+			console_printf(CON_WARNING, "PHYSFS: refusing archive \"%s\": member \"%s\" at %llu runs past the end of the file",
+				native, name, static_cast<unsigned long long>(at));
+			return done(false);
+		}
+		at += HEADER_BYTES + length;
+	}
+	return done(true);
 }
 
 int PHYSFSX_unmount(const char *native)
@@ -515,7 +569,7 @@ void PHYSFSX_add_archive_content()
 			if (!real)
 				continue;
 			const std::string native = join_native(real, member.c_str());
-			if (!PHYSFS_mount(native.c_str(), mount_point, mount_point ? 1 : 0))
+			if (!PHYSFSX_check_hog_directory(native.c_str()) || !PHYSFS_mount(native.c_str(), mount_point, mount_point ? 1 : 0))
 				continue;
 			Archive_content.push_back(native);
 			added = true;

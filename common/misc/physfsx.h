@@ -22,6 +22,7 @@ namespace zvc {
 
 constexpr std::size_t PATH_MAX_BYTES = 260;              // bytes of a file name buffer, terminator included
 constexpr std::size_t PHYSFSX_WRITE_BUFFER = 0x100000;   // buffer of files opened for writing (bytes)
+constexpr std::size_t PHYSFSX_READ_BUFFER_MAX = 0x100000; // largest buffer of a file opened for reading (bytes)
 
 // A short transfer of a fixed-size record.
 class PHYSFSX_short_read : public std::runtime_error
@@ -67,6 +68,12 @@ int PHYSFSX_remove_relative_from_search_path(const char *relname);
 // Mounts a native directory or archive at a mount point (null or "" for the root). Non-zero on success.
 int PHYSFSX_mount(const char *native, const char *mount_point, int append);
 int PHYSFSX_unmount(const char *native);
+// Whether a native file may be handed to PhysFS to mount. A HOG archive (one that starts with "DHF")
+// has its directory walked with 64-bit offsets: every member's header and data must lie inside the
+// file, which must be below 4 GB, or the archive is refused with a message (PhysFS's own walk keeps
+// 32-bit offsets, and a member length near 4 GB wraps it back onto the same entry for ever). Anything
+// else passes.
+bool PHYSFSX_check_hog_directory(const char *native);
 // True when the native directory or archive is not mounted.
 bool PHYSFSX_is_not_in_search_path(const char *native);
 

@@ -104,6 +104,19 @@ inline fixed32 clamp32(std::int64_t x)
 	return fixed32(clamp64(x, FIXED32_MIN, FIXED32_MAX));
 }
 
+// (a x zr) / 65536 held to +-PERSP_LIMIT, for zr > 0. A model's texture coordinates can lie anywhere in
+// 16.16, so a x zr can leave 64 bits: a product whose quotient would pass the limit saturates before it
+// is formed.
+inline std::int64_t persp_mul16(std::int64_t a, std::int64_t zr)
+{
+	const std::int64_t m = a < 0 ? -a : a;
+	// zr is at most 12.0 / (1/256) = 12 x 2^24, below 2^28: under 2^35 the product always fits, and
+	// only larger coordinates pay for the division.
+	if (m >= (std::int64_t(1) << 35) && m > (PERSP_LIMIT << 16) / zr)
+		return a < 0 ? -PERSP_LIMIT : PERSP_LIMIT;
+	return clamp64(mul16(a, zr), -PERSP_LIMIT, PERSP_LIMIT);
+}
+
 // One corner of the work record: screen position and the quantities stepped along the edges
 // (perspective: u'z', v'z', z'; linear: u', v'), and light'.
 struct tmap_vertex {
@@ -308,7 +321,8 @@ void texmap_draw_polygon(gr_canvas &canvas, const gr_bitmap &bitmap, int count, 
 	job.clip.bottom = std::min(view_clip_window.bottom, view_raster.last_row);
 
 	// The work record. u and v lose the same whole number of texture widths (texel wrap makes that
-	// invisible), which keeps u', v' and their products with z' small whatever the caller's values.
+	// invisible), which keeps u' and v' small for ordinary polygons; coordinates far from the first
+	// corner's still reach 2^38, so their products with z' saturate rather than overflow.
 	const fixed32 u_base = points[0]->u & ~0xFFFF, v_base = points[0]->v & ~0xFFFF;
 	for (int i = 0; i < count; ++i) {
 		const view_point &p = *points[i];
@@ -319,8 +333,8 @@ void texmap_draw_polygon(gr_canvas &canvas, const gr_bitmap &bitmap, int count, 
 		if (job.perspective) {
 			const std::int64_t z = std::max<std::int64_t>(p.z, 256);
 			const std::int64_t zr = (std::int64_t(12) << 32) / z;   // 12.0 / z in 16.16
-			w.a[0] = clamp64(mul16(u, zr), -PERSP_LIMIT, PERSP_LIMIT);
-			w.a[1] = clamp64(mul16(v, zr), -PERSP_LIMIT, PERSP_LIMIT);
+			w.a[0] = persp_mul16(u, zr);
+			w.a[1] = persp_mul16(v, zr);
 			w.a[2] = zr;
 		} else {
 			w.a[0] = clamp64(u, FIXED32_MIN, FIXED32_MAX);

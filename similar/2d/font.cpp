@@ -1,5 +1,6 @@
 #include "similar/2d/font.h"
 #include "common/main/console.h"
+#include "common/misc/filebytes.h"
 #include "common/misc/physfsx.h"
 #include "common/raster/draw2d.h"
 #include "similar/main/gamefont.h"
@@ -362,10 +363,8 @@ grs_font_ptr grs_font_read(const char *filename)
 		console_printf(CON_VERBOSE, "Can't open font file %s", filename);
 		return nullptr;
 	}
-	const std::int64_t length = PHYSFSX_file_length(f.get());
-	std::vector<std::uint8_t> bytes(length > 0 ? std::size_t(length) : 0);
-	const std::int64_t got = bytes.empty() ? 0 : PHYSFSX_read_bytes(f.get(), bytes.data(), bytes.size());
-	bytes.resize(got > 0 ? std::size_t(got) : 0);
+	std::vector<std::uint8_t> bytes;
+	file_read_rest(f.get(), bytes);   // a read error leaves what arrived before it, which decoding judges
 	return decode_file(bytes.data(), bytes.size(), filename);
 }
 

@@ -1,4 +1,5 @@
 #include "similar/2d/iff.h"
+#include "common/misc/filebytes.h"
 #include "common/misc/physfsx.h"
 
 #include <algorithm>
@@ -363,12 +364,11 @@ int read_file(const char *filename, std::vector<std::uint8_t> &bytes)
 	if (length < 0)
 		return IFF_READ_ERROR;
 	try {
-		bytes.resize(std::size_t(length));
+		if (!file_read_rest(f.get(), bytes) || std::int64_t(bytes.size()) != length)
+			return IFF_READ_ERROR;
 	} catch (const std::bad_alloc &) {
 		return IFF_NO_MEM;
 	}
-	if (length && PHYSFSX_read_bytes(f.get(), bytes.data(), bytes.size()) != length)
-		return IFF_READ_ERROR;
 	return IFF_NO_ERROR;
 }
 

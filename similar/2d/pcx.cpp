@@ -1,4 +1,5 @@
 #include "similar/2d/pcx.h"
+#include "common/misc/filebytes.h"
 #include "common/misc/physfsx.h"
 #include "common/raster/draw2d.h"
 
@@ -143,11 +144,10 @@ int pcx_load_file(const char *filename, gr_bitmap &bm, gr_palette &palette)
 	const std::int64_t length = PHYSFSX_file_length(file.get());
 	if (length < 0)
 		return PCX_ERROR_READING;
-	std::vector<std::uint8_t> data(static_cast<std::size_t>(length));
-	const std::int64_t got = PHYSFSX_read_bytes(file.get(), data.data(), data.size());
-	if (got < 0)
+	std::vector<std::uint8_t> data;
+	if (!file_read_rest(file.get(), data))
 		return PCX_ERROR_READING;
-	return pcx_decode(data.data(), std::size_t(got), bm, palette);
+	return pcx_decode(data.data(), data.size(), bm, palette);
 }
 
 int pcx_save_file(const char *filename, const gr_bitmap &bm, const gr_palette &palette)

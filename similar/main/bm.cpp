@@ -4,6 +4,7 @@
 #include "common/main/console.h"
 #include "common/misc/args.h"
 #include "common/misc/error.h"
+#include "common/misc/filebytes.h"
 #include "common/misc/physfsx.h"
 #include "common/raster/colour.h"
 #include "common/raster/rle.h"
@@ -709,8 +710,8 @@ int read_hamfile()
 	}
 	const char *const name = names[which];
 	const std::int64_t length = zvc::PHYSFSX_file_length(file.get());
-	std::vector<std::uint8_t> data(length > 0 ? std::size_t(length) : 0);
-	if (!data.empty() && zvc::PHYSFSX_read_bytes(file.get(), data.data(), data.size()) != length)
+	std::vector<std::uint8_t> data;
+	if (!zvc::file_read_rest(file.get(), data) || (length > 0 && std::int64_t(data.size()) != length))
 		zvc::error_fatal(__FILE__, __LINE__, "read_hamfile", "reading the table file");
 	std::int32_t sound_offset = 0;
 	const gamedata_failure f = bm_read_hamfile_data(data, name, &sound_offset);
@@ -738,8 +739,7 @@ bool read_whole_file(const char *name, std::vector<std::uint8_t> &data)
 	if (!file)
 		return false;
 	const std::int64_t length = zvc::PHYSFSX_file_length(file.get());
-	data.assign(length > 0 ? std::size_t(length) : 0, 0);
-	if (!data.empty() && zvc::PHYSFSX_read_bytes(file.get(), data.data(), data.size()) != length)
+	if (!zvc::file_read_rest(file.get(), data) || (length > 0 && std::int64_t(data.size()) != length))
 		data.clear();
 	return true;
 }

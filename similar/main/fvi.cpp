@@ -230,7 +230,8 @@ int edge_check(vec3 &newp, const vec3 &p0, const vec3 &p1, const segment &seg, u
 }
 
 // The sphere of radius rad around centre against the movement p0 -> p1. Returns the squared distance
-// along the movement to the contact (at least 1), 1 when p0 lies inside, 0 for no contact.
+// along the movement to the contact, 1 when p0 lies inside, 0 for no contact. A contact right at p0
+// (a start on the sphere's surface, moving in) is distance 0, which the object walk does not take.
 fixed64 vector_to_sphere(vec3 &intp, const vec3 &p0, const vec3 &p1, const vec3 &centre, fixed32 rad)
 {
 	const vec3 w = vec3_sub(centre, p0);
@@ -259,7 +260,7 @@ fixed64 vector_to_sphere(vec3 &intp, const vec3 &p0, const vec3 &p1, const vec3 
 	if (t2 >= 0 && t2 <= len)
 	{
 		intp = zvc::vec3_scale_add(p0, u, t2);
-		return std::max<fixed64>(square(t2), 1);
+		return square(t2);
 	}
 	if (p0_inside)
 	{

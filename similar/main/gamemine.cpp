@@ -2,6 +2,7 @@
 
 #include "common/include/valptridx.h"
 #include "common/main/console.h"
+#include "common/misc/filebytes.h"
 #include "common/misc/physfsx.h"
 #include "similar/main/bm.h"
 #include "similar/main/fuelcen.h"
@@ -417,11 +418,7 @@ int load_mine_data_compiled(PHYSFS_File *fp, const char *level_file_name, int le
 	const std::int64_t length = zvc::PHYSFSX_file_length(fp);
 	std::vector<std::uint8_t> bytes;
 	if (start >= 0 && length > start)
-	{
-		bytes.resize(static_cast<std::size_t>(length - start));
-		const std::int64_t got = zvc::PHYSFSX_read_bytes(fp, bytes.data(), bytes.size());
-		bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-	}
+		zvc::file_read_rest(fp, bytes);
 	const std::uint64_t base = start > 0 ? static_cast<std::uint64_t>(start) : 0;
 	const mine_read_result result = load_mine_data_bytes(bytes, Mine_compiled_form, level_version, pig_present);
 	zvc::PHYSFSX_seek(fp, base + result.end);

@@ -3,6 +3,7 @@
 #include "common/main/console.h"
 #include "common/main/record_bytes.h"
 #include "common/misc/error.h"
+#include "common/misc/filebytes.h"
 #include "common/misc/physfsx.h"
 #include "common/misc/strutil.h"
 #include "similar/main/bm.h"
@@ -918,7 +919,10 @@ bool load_game_data(level_cursor &cur, std::size_t game_offset, std::uint32_t &n
 	Level_player_count = 0;
 	std::vector<int> file_segnums(object_slots.size(), -1);
 	std::vector<bool> keep(object_slots.size(), false);
-	std::uint32_t num_objects = 0;
+	// The slots up to the file's object count stay in use even when no objects are read (a negative
+	// offset): the local ship set up in slot 0 keeps its slot.
+	const std::uint32_t num_objects = static_cast<std::uint32_t>(object_slots.size());
+	std::uint32_t objects_read = 0;
 	if (object_offset >= 0)
 	{
 		if (!cur.seek(static_cast<std::size_t>(object_offset)))
@@ -928,9 +932,9 @@ bool load_game_data(level_cursor &cur, std::size_t game_offset, std::uint32_t &n
 			read_object(cur, object_slots[i], game_version, file_segnums[i]);
 			keep[i] = fix_object_after_read(object_slots[i], static_cast<unsigned>(i));
 		}
-		num_objects = static_cast<std::uint32_t>(object_slots.size());
+		objects_read = num_objects;
 	}
-	for (std::size_t i = 0; i < num_objects; ++i)
+	for (std::size_t i = 0; i < objects_read; ++i)
 		if (!keep[i])
 			object_slots[i].type = OBJ_NONE;
 		else
@@ -1147,6 +1151,9 @@ level_read_result parse_level(std::span<const std::uint8_t> bytes, const char *f
 		check_sides_and_doors();
 		wall_reset_level();
 		ActiveDoors.count = 0;
+#if ZV_GAME >= 2
+		CloakingWalls.count = 0;   // no wall of the old level goes on fading in the new one
+#endif
 		link_triggers_to_walls();
 		fix_object_segments();
 #if ZV_GAME >= 2
@@ -1211,9 +1218,8 @@ int load_level(const char *filename)
 	std::snprintf(Level_file_name.data(), Level_file_name.size(), "%s", filename);
 
 	const std::int64_t length = zvc::PHYSFSX_file_length(fp.get());
-	std::vector<std::uint8_t> bytes(length > 0 ? static_cast<std::size_t>(length) : 0);
-	const std::int64_t got = bytes.empty() ? 0 : zvc::PHYSFSX_read_bytes(fp.get(), bytes.data(), bytes.size());
-	bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+	std::vector<std::uint8_t> bytes;
+	zvc::file_read_rest(fp.get(), bytes);   // what arrived before a read error is what the level holds
 #if ZV_GAME >= 2
 	const bool pig_present = zvc::PHYSFSX_exists("zorvane.pig");
 #else

@@ -5,6 +5,7 @@
 #include "similar/main/bm.h"
 #include "similar/main/game.h"
 #include "similar/main/lighting.h"
+#include "similar/main/mission.h"
 #include "similar/main/wall.h"
 
 #include <algorithm>
@@ -131,7 +132,9 @@ void check_texture(segment &seg, unsigned segnum, unsigned sidenum)
 	side &s = seg.sides[sidenum];
 	if (static_cast<std::uint16_t>(s.tmap_num) >= NumTextures)
 	{
-		zvc::console_printf(zvc::CON_WARNING,
+		// The built-in missions' levels are known to carry a few: only a verbose console shows them.
+		const bool builtin = ActiveMission && ActiveMission->builtin_hogsize != 0;
+		zvc::console_printf(builtin ? zvc::CON_VERBOSE : zvc::CON_WARNING,
 			"similar\\main\\gameseg:1520: segment #%hu side #%i has invalid tmap %u (NumTextures=%u).%s",
 			static_cast<unsigned short>(segnum), static_cast<int>(sidenum), static_cast<unsigned>(static_cast<std::uint16_t>(s.tmap_num)),
 			NumTextures, Report_author);

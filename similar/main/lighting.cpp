@@ -2,6 +2,7 @@
 
 #include "common/arch/sdl/timer.h"
 #include "common/include/valptridx.h"
+#include "common/raster/colour.h"
 #include "similar/main/bm.h"
 #include "similar/main/fvi.h"
 #include "similar/main/game.h"
@@ -11,6 +12,7 @@
 #include "similar/main/playsave.h"
 #include "similar/main/polyobj.h"
 #include "similar/main/vclip.h"
+#include "similar/projection/interp.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -235,8 +237,17 @@ colour_sum object_colour_sum(const object &obj)
 				break;
 			sum.add(ObjBitmaps[ObjBitmapPtrs[ptr]]);
 		}
-		// A model without textures takes the colour its flat polygons are drawn in; until the model
-		// interpreter tells it, such a model lights white.
+		// A model without textures takes the screen colour of the flat polygon it shows the viewer
+		// (colour 0, black, when none faces it, which lights white like any colourless sum).
+		if (pm.n_textures == 0 && pm.model_data && pm.model_data_size > 0)
+		{
+			const std::uint8_t c = model_interp_visible_colour(
+				std::span<const std::uint8_t>(pm.model_data.get(), static_cast<std::size_t>(pm.model_data_size)));
+			const zvc::palette_entry &e = zvc::gr_screen_palette[c];
+			sum.r += e.r;
+			sum.g += e.g;
+			sum.b += e.b;
+		}
 		break;
 	}
 	case RT_LASER:

@@ -13,6 +13,7 @@
 #include "common/main/console.h"
 #include "common/misc/args.h"
 #include "common/misc/error.h"
+#include "common/misc/filebytes.h"
 #include "common/misc/strutil.h"
 #include "common/raster/colour.h"
 #include "common/raster/rle.h"
@@ -476,7 +477,8 @@ bitmap_index piggy_add_bitmap(const zvc::gr_bitmap &bmp, const char *name, bool 
 			zvc::gr_rle_compress_bitmap(GameBitmaps[n]);
 		GameBitmapOffset[n] = 0;
 		GameBitmapFlags[n] = GameBitmaps[n].flags;
-	}
+	} else if (Num_sound_files < MAX_SOUND_FILES && SoundOffset[Num_sound_files] == 0)
+		SoundOffset[Num_sound_files] = -1;   // the next free sound slot: not its own data, not yet in a file
 	register_bitmap_name(n, AllBitmapNames[n]);
 	++Num_bitmap_files;
 	return {std::uint16_t(n)};
@@ -727,10 +729,13 @@ std::string piggy_load_pog(PHYSFS_File *file)
 	std::vector<std::uint8_t> raw(std::size_t(data_start) - PIG_HEADER_BYTES);
 	if (!read_all(file, raw.data(), raw.size()))
 		return "its headers can't be read";
-	const std::size_t data_length = std::size_t(length - data_start);
-	auto data = std::make_unique<std::uint8_t[]>(data_length + BUFFER_SLACK);
-	if (!read_all(file, data.get(), data_length))
+	// The data are read before their buffer is sized: the file's declared length is not trusted with it.
+	std::vector<std::uint8_t> rest;
+	if (!zvc::file_read_rest(file, rest) || std::int64_t(rest.size()) != length - data_start)
 		return "its bitmap data can't be read";
+	const std::size_t data_length = rest.size();
+	auto data = std::make_unique<std::uint8_t[]>(data_length + BUFFER_SLACK);
+	std::copy(rest.begin(), rest.end(), data.get());
 	std::vector<unsigned> slots(static_cast<std::size_t>(n));
 	std::vector<DiskBitmapHeader> headers(static_cast<std::size_t>(n));
 	for (std::size_t i = 0; i < std::size_t(n); ++i) {
@@ -1214,14 +1219,20 @@ bitmap_index read_extra_bitmap_zq1_pig(const char *name)
 			continue;
 		if (Extra_bitmap_num < Num_bitmap_files || Extra_bitmap_num >= MAX_BITMAP_FILES)
 			return {};
+		const std::int64_t at = a.pixel_start + h.offset;
 		std::size_t size = std::size_t(h.width) * h.height;
 		if (h.flags & zvc::BM_FLAG_RLE) {
 			std::uint8_t b[4];
-			if (!read_at(a.file.get(), a.pixel_start + h.offset, b, 4))
+			if (h.offset < 0 || !read_at(a.file.get(), at, b, 4))
+				return {};
+			// The stored size must lie inside the archive before it sizes the buffer.
+			const std::size_t stored = le32(b);
+			if (stored < 4 || at + std::int64_t(stored) > a.length)
 				return {};
 			// Room for the colour rewrite, which may lengthen the data.
-			size = std::max<std::size_t>(le32(b), 4) * 2 + 2 * std::size_t(h.height) + 8;
-		}
+			size = stored * 2 + 2 * std::size_t(h.height) + 8;
+		} else if (h.offset < 0 || at + std::int64_t(size) > a.length)
+			return {};
 		const std::size_t room = size + 132;
 		std::uint8_t *pixels = new std::uint8_t[room]();
 		zvc::gr_bitmap bm;

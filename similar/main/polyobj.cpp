@@ -2,6 +2,7 @@
 
 #include "common/include/valptridx.h"
 #include "common/misc/error.h"
+#include "common/misc/filebytes.h"
 #include "common/misc/physfsx.h"
 #include "common/projection/view.h"
 #include "common/raster/gr.h"
@@ -259,8 +260,8 @@ std::vector<std::uint8_t> read_whole_file(const char *filename)
 	if (!f)
 		ZV_FATAL("Can't open file <%s>", filename);
 	const std::int64_t length = zvc::PHYSFSX_file_length(f.get());
-	std::vector<std::uint8_t> bytes(length > 0 ? std::size_t(length) : 0);
-	if (!bytes.empty() && zvc::PHYSFSX_read_bytes(f.get(), bytes.data(), bytes.size()) != length)
+	std::vector<std::uint8_t> bytes;
+	if (!zvc::file_read_rest(f.get(), bytes) || (length > 0 && std::int64_t(bytes.size()) != length))
 		ZV_FATAL("Can't open file <%s>", filename);
 	return bytes;
 }

@@ -146,7 +146,8 @@ bool trigger_secret_exit(bool show)
 	return true;
 }
 
-// Switches the lights of the linked sides whose overlay gives light; true when any did.
+// Switches the lights of the linked sides whose overlay gives light; true when any side's light changed
+// (one already so does not count).
 bool trigger_lights(const trigger &t, bool on)
 {
 	bool any = false;
@@ -154,16 +155,15 @@ bool trigger_lights(const trigger &t, bool on)
 		const unsigned overlay = seg->sides[side].tmap_num2 & zvc::OVERLAY_TEXTURE_MASK;
 		if (overlay >= MAX_TEXTURES || !TmapInfo[overlay].lighting)
 			return;
-		any = true;
 		const int segnum = static_cast<int>(seg.get_index());
 		if (on)
 		{
-			turn_on_side_light(segnum, side);
+			any |= turn_on_side_light(segnum, side) != 0;
 			flickering_light_enable(segnum, side);
 		}
 		else
 		{
-			turn_off_side_light(segnum, side);
+			any |= turn_off_side_light(segnum, side) != 0;
 			flickering_light_disable(segnum, side);
 		}
 	});
@@ -377,11 +377,11 @@ bool trigger_perform_actions(object &obj, unsigned trigger_num, unsigned pnum, b
 }
 #endif
 
-bool trigger_side_crossed(segptridx seg, unsigned sidenum, object &obj, bool weapon_or_robot, int shot)
+bool trigger_side_crossed(segptridx seg, unsigned sidenum, object &obj, [[maybe_unused]] bool weapon_or_robot, int shot)
 {
 	if (network_game() && !player_playing(Player_num))
 		return false;
-	if (&obj != Local_player_object && !weapon_or_robot)
+	if (&obj != Local_player_object)
 	{
 		const bool allowed = obj.type == OBJ_ROBOT && obj.id < std::min<std::size_t>(N_robot_types, MAX_ROBOT_TYPES) &&
 			Robot_info[obj.id].companion;

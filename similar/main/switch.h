@@ -24,11 +24,11 @@ constexpr std::uint16_t TRIGGER_SHIELD_DAMAGE = 0x0002;
 // secret exit). A trigger number above 99 throws the trigger table's index_range_exception.
 bool trigger_perform_actions(object &obj, unsigned trigger_num, unsigned pnum, bool show_messages);
 
-// The crossing of a side by obj (the entry from physics and weapons). Objects other than the local
-// player's ship fire triggers only when the caller vouches for them (a player's or guide-bot's
-// weapon: weapon_or_robot) or they are a robot whose type may fire triggers. The trigger is
-// performed for the local player and, unless it finished the level, sent to the other players in a
-// network game. True when the level is finished.
+// The crossing of a side by obj (the entry from physics and weapons). Only the local player's ship and
+// robots whose type may fire triggers set one off, whatever weapon_or_robot says: a shot that may fire a
+// trigger (a player's, or a guide-bot's in single player) is reported with the object that fired it.
+// The trigger is performed for the local player and, unless it finished the level, sent to the other
+// players in a network game. True when the level is finished.
 bool trigger_side_crossed(segptridx seg, unsigned sidenum, object &obj, bool weapon_or_robot, int shot);
 
 #if ZV_GAME >= 2

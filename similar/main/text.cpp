@@ -45,10 +45,8 @@ std::string Text_demo_list_title;
 // Reads the whole file.
 std::vector<char> read_all(PHYSFS_File *f)
 {
+	// Grown by what arrives: the declared length of an archive member is not trusted with a reservation.
 	std::vector<char> data;
-	const std::int64_t length = zvc::PHYSFSX_file_length(f);
-	if (length > 0)
-		data.reserve(std::size_t(length) + 1);
 	char chunk[65536];
 	for (;;) {
 		const std::int64_t got = zvc::PHYSFSX_read_bytes(f, chunk, sizeof chunk);

@@ -54,10 +54,14 @@ zvc::fixed32 vclip_weapon_time(const vclip &vc, unsigned weapon_type, unsigned o
 		return 0;
 	zvc::fixed32 t = lifeleft % play_time;
 	if (weapon_type == 16 || weapon_type == 38 || weapon_type == 51) {
-		// Tumbling weapons: each object starts at its own point of the clip, half of them backwards.
-		t = zvc::fixed32((std::int64_t(t) + std::int64_t(play_time) * (objnum & 7) / 16));
-		if (t >= play_time)
-			t -= play_time;
+		// Tumbling weapons: each object runs through its clip at its own rate (advanced by a sixteenth of
+		// its life per step of the object number's low bits), half of them backwards. The product is formed
+		// in 64 bits (an immortal weapon's life times 7 leaves 32), and a time past the clip is brought back
+		// into it: a long life advances it by several play times.
+		std::int64_t a = std::int64_t(t) + std::int64_t(lifeleft) * (objnum & 7) / 16;
+		if (a >= play_time)
+			a %= play_time;
+		t = zvc::fixed32(a);
 		if ((objnum ^ (objnum >> 1)) & 1)
 			t = play_time - t;
 	}

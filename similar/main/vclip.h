@@ -43,7 +43,8 @@ int vclip_frame_for_time(const vclip &vc, zvc::fixed32 time_left);
 
 // The time within a weapon's clip from its remaining life (already taken modulo the play time by the caller
 // in the plain case): for the weapon types that tumble (16, 38, 51) the clip is advanced by
-// life x (object number & 7) / 16 and runs backwards for half the objects (bit 0 of number ^ number >> 1).
+// life x (object number & 7) / 16 (taken back into the clip when that passes its end) and runs backwards
+// for half the objects (bit 0 of number ^ number >> 1).
 zvc::fixed32 vclip_weapon_time(const vclip &vc, unsigned weapon_type, unsigned objnum, zvc::fixed32 lifeleft);
 
 struct object;

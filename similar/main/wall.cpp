@@ -304,13 +304,12 @@ bool door_step_open(active_door &d)
 			}
 		}
 	}
-	// The wait of a self-closing door counts from the moment it is fully open.
-	if (const wall *w = wall_at(d.front_wallnum[0]); w && w->state == WALL_DOOR_WAITING)
-		d.time = 0;
 	path_distance_cache_flush();
 	return finished;
 }
 
+// The door's time runs on from its opening, so a self-closing door starts to close 5.0 s after it began
+// to open (when its doorway is clear).
 bool door_step_wait(active_door &d)
 {
 	d.time += frame_delta;

@@ -6,9 +6,11 @@
 #include <cstdlib>
 
 // Sanitizer options of every test program (and, through the environment, of the programs it starts).
+// No test needs a quarter of a gigabyte at once: a larger request is a reader that sized a buffer from
+// a number in a file without checking it against the bytes present, and fails the test at once.
 extern "C" const char *__asan_default_options()
 {
-	return "detect_leaks=0:abort_on_error=0";
+	return "detect_leaks=0:abort_on_error=0:max_allocation_size_mb=256";
 }
 
 extern "C" const char *__ubsan_default_options()

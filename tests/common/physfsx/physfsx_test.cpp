@@ -12,6 +12,8 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <cstring>
+#include <tuple>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -76,6 +78,85 @@ TEST_F(file_layer, mixed_case_names_resolve_in_directories_and_hog_archives)
 	char missing_dir[] = "nowhere/level01.rzl";
 	EXPECT_EQ(casepath_fix(missing_dir), -1);
 	EXPECT_EQ(read_all(std::string(300, 'a').c_str()), "<none>");   // too long for a name buffer
+}
+
+// A HOG laid out byte by byte: "DHF", then per member a 13-byte name and a 32-bit length, then its data.
+std::string hog_bytes(std::initializer_list<std::tuple<const char *, std::uint32_t, std::string>> members)
+{
+	std::string out = "DHF";
+	for (const auto &[name, length, data] : members) {
+		char field[13] = {};
+		std::strncpy(field, name, 12);
+		out.append(field, 13);
+		for (int k = 0; k < 4; ++k)
+			out.push_back(char(length >> 8 * k));
+		out += data;
+	}
+	return out;
+}
+
+// The directory of a HOG is checked before PhysFS sees it: a member outside the file (a length near
+// 4 GB wraps PhysFS's walk onto the same entry for ever) refuses the archive on every way in.
+TEST_F(file_layer, hog_directories_are_checked_before_mounting)
+{
+	const struct {
+		const char *what;
+		std::string bytes;
+		bool mounts;
+	} cases[] = {
+		{"two members", hog_bytes({{"a.txt", 2, "ab"}, {"b.txt", 0, ""}}), true},
+		{"only the signature", "DHF", true},
+		{"not a HOG", "PK\x05\x06", true},
+		{"length wrapping 32 bits", hog_bytes({{"loop.txt", 0xFFFFFFEFu, ""}}), false},
+		{"length one past the end", hog_bytes({{"a.txt", 3, "ab"}}), false},
+		{"second member past the end", hog_bytes({{"a.txt", 1, "a"}, {"b.txt", 0x7FFFFFF0u, "b"}}), false},
+		{"header cut short", hog_bytes({{"a.txt", 1, "a"}}) + std::string("b.txt\0\0", 7), false},
+	};
+	ASSERT_EQ(hog_bytes({{"loop.txt", 0xFFFFFFEFu, ""}}).size(), 20u);
+	int n = 0;
+	for (const auto &c : cases) {
+		SCOPED_TRACE(c.what);
+		const std::string name = "case" + std::to_string(n++) + ".hog";
+		put(name, c.bytes);
+		EXPECT_EQ(PHYSFSX_check_hog_directory(dir.file(name).c_str()), c.mounts);
+		const int mounted = PHYSFSX_mount(dir.file(name).c_str(), nullptr, 1);
+		if (c.bytes.compare(0, 3, "DHF") == 0)
+			EXPECT_EQ(mounted != 0, c.mounts);
+		else
+			EXPECT_EQ(mounted, 0);   // no archive type takes it, but it was not refused by the check
+		if (mounted)
+			PHYSFSX_unmount(dir.file(name).c_str());
+		// The start-up mount of the main archive goes the same way.
+		EXPECT_EQ(PHYSFSX_add_relative_to_search_path(name.c_str(), 0) != 0, c.mounts && mounted);
+		PHYSFSX_remove_relative_from_search_path(name.c_str());
+	}
+	EXPECT_TRUE(PHYSFSX_check_hog_directory(dir.path().c_str()));   // a directory is PhysFS's business
+	// A HOG of 4 GB or more (a sparse file here) is beyond PhysFS's 32-bit walk.
+	put("huge.hog", "DHF");
+	std::error_code ec;
+	std::filesystem::resize_file(dir.file("huge.hog"), 0x100000000ull + 17, ec);
+	if (!ec) {
+		EXPECT_FALSE(PHYSFSX_check_hog_directory(dir.file("huge.hog").c_str()));
+	}
+	std::filesystem::remove(dir.file("huge.hog"), ec);
+	put("loop.zva", hog_bytes({{"loop.txt", 0xFFFFFFEFu, ""}}));
+	PHYSFSX_add_archive_content();
+	EXPECT_FALSE(PHYSFSX_exists("loop.txt"));
+	PHYSFSX_remove_archive_content();
+}
+
+// The read buffer never trusts a length: a member that claims 2 GB of a 2-byte archive (PhysFS accepts
+// it when mounted directly) opens with a bounded buffer and reads short.
+TEST_F(file_layer, read_buffer_is_bounded_and_a_member_past_the_end_reads_short)
+{
+	put("long.hog", hog_bytes({{"long.bin", 0x7FFFFFF0u, "ab"}}));
+	ASSERT_TRUE(PHYSFS_mount(dir.file("long.hog").c_str(), nullptr, 1));
+	physfsx_file f = PHYSFSX_open_read("long.bin");
+	ASSERT_TRUE(f);
+	EXPECT_EQ(PHYSFSX_file_length(f.get()), 0x7FFFFFF0);
+	char buffer[16];
+	EXPECT_LT(PHYSFSX_read_bytes(f.get(), buffer, sizeof buffer), 3);
+	EXPECT_THROW(PHYSFSX_read_exact(f.get(), buffer, sizeof buffer), PHYSFSX_short_read);
 }
 
 TEST_F(file_layer, fgets_splits_lines_at_every_terminator)

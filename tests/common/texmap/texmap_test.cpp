@@ -410,3 +410,24 @@ TEST_F(texmap, perspective_spans_keep_to_the_clip_window)
 		EXPECT_EQ(g.at(5, 3) != 0, mode == 1) << "mode " << mode;
 	}
 }
+
+// A model file can give any 16.16 texture coordinates; the set-up multiplies them by z' of points right
+// at the eye, so it must stay defined (and inside the canvas) for the extremes too.
+TEST_F(texmap, set_up_stays_defined_for_texture_coordinates_a_model_can_hold)
+{
+	texture tex(64, 64);
+	const fixed32 extremes[][2] = {{FIXED32_MAX, FIXED32_MIN}, {FIXED32_MIN, FIXED32_MAX}, {FIXED32_MAX, FIXED32_MAX}};
+	for (const char *routine : {"c", "fp", "quad"})
+		for (int mode : {1, 2})
+			for (const auto &uv : extremes) {
+				guarded_canvas g(64, 48);
+				view_begin_frame(g.cv);
+				texmap_select_scanline(routine);
+				texmap_interpolation_mode = mode;
+				quad q(2, 2, 60, 44, 0, 0, 0, 0, 1.0, 1.0 / 4096);
+				q.p[1].u = q.p[2].u = uv[0];
+				q.p[2].v = q.p[3].v = uv[1];
+				texmap_draw_polygon(g.cv, tex.bm, 4, q.list);
+				EXPECT_TRUE(g.guards_intact()) << routine << " mode " << mode;
+			}
+}

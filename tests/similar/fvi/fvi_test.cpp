@@ -195,6 +195,45 @@ TEST_F(Cast, ObjectSpheres)
 	EXPECT_EQ(cast({h, h, 2 * h}, {h, h, 2 * h}, 1, 0, FQ_CHECK_OBJS).hit_type, HIT_NONE);
 	// An object to ignore must be a slot of the table.
 	EXPECT_THROW(cast({h, h, h}, {h, h, 3 * h}, 0, 0, 0, 400), std::out_of_range);
+	// A cast that starts on a sphere's surface and moves in meets it at distance 0: no contact, and the
+	// cast goes on to the next thing (the powerup). Just outside the surface it is a contact.
+	EXPECT_EQ(cast({h, h, 3 * h - 3 * F1_0}, {h, h, 4 * S}, 1, 0, FQ_CHECK_OBJS).hit_object, powerup);
+	EXPECT_EQ(cast({h, h, 3 * h - 3 * F1_0 - 1}, {h, h, 4 * S}, 1, 0, FQ_CHECK_OBJS).hit_object, robot);
+}
+
+// A player's cast against another player takes half the target's size and half its own radius; against
+// anything else both count in full.
+TEST_F(Cast, PlayerAgainstPlayerHalvesTheSizeAndTheRadius)
+{
+	const fixed32 h = S / 2;
+	const int shooter = make_object(OBJ_PLAYER, 0, {h, h, h / 2}, F1_0);
+	struct row
+	{
+		const char *what;
+		std::uint8_t target;
+		fixed32 offset;   // of the target's centre from the cast's line
+		bool hit;
+	};
+	// Target size 4.0, cast radius 2.0: 3.0 between players, 6.0 otherwise.
+	const row rows[] = {
+		{"player within half", OBJ_PLAYER, 5 * F1_0 / 2, true},
+		{"player beyond half", OBJ_PLAYER, 7 * F1_0 / 2, false},
+		{"clutter at the same place", OBJ_CLUTTER, 7 * F1_0 / 2, true},
+		{"clutter beyond its full size", OBJ_CLUTTER, 13 * F1_0 / 2, false},
+	};
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		const int target = make_object(r.target, 1, {h + r.offset, h, 3 * h}, 4 * F1_0);
+		const fvi_hit hit = cast({h, h, h}, {h, h, 3 * S - 3 * F1_0}, 0, 2 * F1_0, FQ_CHECK_OBJS,
+			static_cast<std::uint16_t>(shooter));
+		EXPECT_EQ(hit.hit_type, r.hit ? HIT_OBJECT : HIT_NONE);
+		EXPECT_EQ(hit.hit_object, r.hit ? target : -1);
+		object_delete(vmobjptridx(static_cast<unsigned>(target)));
+	}
+	// Without an object to ignore nothing is halved.
+	const int target = make_object(OBJ_PLAYER, 1, {h + 7 * F1_0 / 2, h, 3 * h}, 4 * F1_0);
+	EXPECT_EQ(cast({h, h, h}, {h, h, 3 * S - 3 * F1_0}, 0, 2 * F1_0, FQ_CHECK_OBJS).hit_object, target);
 }
 
 TEST_F(Cast, WallPassFlagsDecideWhatACastPasses)
@@ -282,6 +321,38 @@ TEST_F(Cast, TransparentTexelsLetATexelCastThrough)
 	GameBitmaps[1].width = 4;
 	GameBitmaps[1].height = 0;
 	EXPECT_EQ(cast({S / 4, h, h}, {S / 4, h, 3 * h}, 0, 0, FQ_TRANSPOINT).hit_type, HIT_WALL);
+
+	// The texel is at row (v x height) and column (u x width), each wrapping, rows of width texels: a
+	// 5 x 3 bitmap whose one transparent texel is row 2, column 3, seen through a side with one and
+	// with two repeats of the texture.
+	std::vector<std::uint8_t> narrow(5 * 3, 7);
+	narrow[2 * 5 + 3] = zvc::TRANSPARENT_COLOUR;
+	zvc::gr_bitmap_init(GameBitmaps[1], zvc::bm_mode::linear, 0, 0, 5, 3, 5, narrow.data());
+	struct texel_row
+	{
+		const char *what;
+		fixed32 repeats, x, y;
+		int kind;
+	};
+	const texel_row texel_rows[] = {
+		{"the transparent texel", F1_0, 7 * S / 10, 8 * S / 10, HIT_NONE},
+		{"the column before it", F1_0, 5 * S / 10, 8 * S / 10, HIT_WALL},
+		{"the row above it", F1_0, 7 * S / 10, 5 * S / 10, HIT_WALL},
+		{"row and column exchanged", F1_0, 8 * S / 10, 7 * S / 10, HIT_WALL},
+		{"first repeat", 2 * F1_0, 35 * S / 100, 4 * S / 10, HIT_NONE},
+		{"second repeat, wrapped", 2 * F1_0, 85 * S / 100, 9 * S / 10, HIT_NONE},
+	};
+	for (const texel_row &r : texel_rows)
+	{
+		SCOPED_TRACE(r.what);
+		for (unsigned k = 0; k < 4; ++k)
+		{
+			const vec3 &p = Vertices[Segments[0].verts[Side_vertex_table[4][k]]];
+			s.uvls[k].u = zvc::fixed_mul(zvc::fixed_div(p.x, S), r.repeats);
+			s.uvls[k].v = zvc::fixed_mul(zvc::fixed_div(p.y, S), r.repeats);
+		}
+		EXPECT_EQ(cast({r.x, r.y, h}, {r.x, r.y, 3 * h}, 0, 0, FQ_TRANSPOINT).hit_type, r.kind);
+	}
 
 	// A face whose corners collapse onto a line has no texture coordinates.
 	const auto fv = side_face_vertex_corners(Segments[0], 4);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 using namespace ZV_NS;
 using zvtools::bytes;
@@ -89,6 +90,94 @@ TEST(gamedata_records, robot_fields_sit_at_their_stored_offsets)
 	EXPECT_EQ(r.anim_states[8][4].n_joints, 44);
 	EXPECT_EQ(r.anim_states[8][4].offset, 544);
 	EXPECT_EQ(r.always_0xabcd, 0xabcd);
+}
+
+// Every byte of a stored weapon record is distinct (byte k holds k + 1), so a field read from another
+// offset, or two fields read in each other's place, shows. Offsets are the stored layouts' (125 bytes
+// from table-file version 3, 118 before).
+TEST(gamedata_records, weapon_fields_are_read_in_their_stored_order)
+{
+	struct field
+	{
+		const char *name;
+		int v3, v2;   // stored offsets; -1: absent from that layout
+		int size;     // bytes, little-endian, signed for 2 and 4
+		std::int64_t (*get)(const weapon_info &);
+	};
+#define ZV_FIELD(name, v3, v2, size, expr) {name, v3, v2, size, [](const weapon_info &w) -> std::int64_t { return expr; }}
+	const field fields[] = {
+		ZV_FIELD("render kind", 0, 0, 1, w.render_type),
+		ZV_FIELD("persistent", 1, 1, 1, w.persistent),
+		ZV_FIELD("model", 2, 2, 2, w.model_num),
+		ZV_FIELD("inner model", 4, 4, 2, w.model_num_inner),
+		ZV_FIELD("flash clip", 6, 6, 1, w.flash_vclip),
+		ZV_FIELD("robot hit clip", 7, 7, 1, w.robot_hit_vclip),
+		ZV_FIELD("flash sound", 8, 8, 2, w.flash_sound),
+		ZV_FIELD("wall hit clip", 10, 10, 1, w.wall_hit_vclip),
+		ZV_FIELD("fire count", 11, 11, 1, w.fire_count),
+		ZV_FIELD("robot hit sound", 12, 12, 2, w.robot_hit_sound),
+		ZV_FIELD("ammo usage", 14, 14, 1, w.ammo_usage),
+		ZV_FIELD("weapon clip", 15, 15, 1, w.weapon_vclip),
+		ZV_FIELD("wall hit sound", 16, 16, 2, w.wall_hit_sound),
+		ZV_FIELD("destroyable", 18, 18, 1, w.destroyable),
+		ZV_FIELD("matter", 19, 19, 1, w.matter),
+		ZV_FIELD("bounce", 20, 20, 1, w.bounce),
+		ZV_FIELD("homing", 21, 21, 1, w.homing_flag),
+		ZV_FIELD("speed variance", 22, 22, 1, w.speedvar),
+		ZV_FIELD("flags", 23, 23, 1, w.flags),
+		ZV_FIELD("flash", 24, 24, 1, w.flash),
+		ZV_FIELD("afterburner size", 25, 25, 1, w.afterburner_size),
+		ZV_FIELD("children", 26, -1, 1, w.children),
+		ZV_FIELD("energy usage", 27, 26, 4, w.energy_usage),
+		ZV_FIELD("fire wait", 31, 30, 4, w.fire_wait),
+		ZV_FIELD("damage scale", 35, -1, 4, w.multi_damage_scale),
+		ZV_FIELD("blob bitmap", 39, 34, 2, w.bitmap.index),
+		ZV_FIELD("blob size", 41, 36, 4, w.blob_size),
+		ZV_FIELD("flash size", 45, 40, 4, w.flash_size),
+		ZV_FIELD("impact size", 49, 44, 4, w.impact_size),
+		ZV_FIELD("strength 0", 53, 48, 4, w.strength[0]),
+		ZV_FIELD("strength 4", 69, 64, 4, w.strength[4]),
+		ZV_FIELD("speed 0", 73, 68, 4, w.speed[0]),
+		ZV_FIELD("speed 4", 89, 84, 4, w.speed[4]),
+		ZV_FIELD("mass", 93, 88, 4, w.mass),
+		ZV_FIELD("drag", 97, 92, 4, w.drag),
+		ZV_FIELD("thrust", 101, 96, 4, w.thrust),
+		ZV_FIELD("length to width", 105, 100, 4, w.po_len_to_width_ratio),
+		ZV_FIELD("light", 109, 104, 4, w.light),
+		ZV_FIELD("lifetime", 113, 108, 4, w.lifetime),
+		ZV_FIELD("damage radius", 117, 112, 4, w.damage_radius),
+		ZV_FIELD("picture", 121, 116, 2, w.picture.index),
+		ZV_FIELD("high-resolution picture", 123, 116, 2, w.hires_picture.index),
+	};
+#undef ZV_FIELD
+	for (const int version : {2, 3}) {
+		SCOPED_TRACE(version);
+		const bool v3 = version >= 3;
+		bytes b(v3 ? WEAPON_INFO_RECORD_BYTES : WEAPON_INFO_V2_RECORD_BYTES);
+		for (std::size_t k = 0; k < b.size(); ++k)
+			b[k] = std::uint8_t(k + 1);
+		// Bitmap numbers stay inside the bitmap table (larger ones read as 0): high byte 1.
+		const std::vector<int> bitmaps = v3 ? std::vector<int>{39, 121, 123} : std::vector<int>{34, 116};
+		for (const int at : bitmaps)
+			b[std::size_t(at + 1)] = 1;
+		const weapon_info w = decode<weapon_info>(b, b.size(),
+			[version](zvc::byte_reader &rd, weapon_info &wi) { return weapon_info_read(rd, wi, version); });
+		for (const field &f : fields) {
+			SCOPED_TRACE(f.name);
+			const int at = v3 ? f.v3 : f.v2;
+			if (at < 0)
+				continue;
+			std::uint32_t u = 0;
+			for (int i = 0; i < f.size; ++i)
+				u |= std::uint32_t(b[std::size_t(at + i)]) << (8 * i);
+			const std::int64_t want = f.size == 1 ? std::int64_t(u) : f.size == 2 ? std::int64_t(std::int16_t(u)) : std::int64_t(std::int32_t(u));
+			EXPECT_EQ(f.get(w), want);
+		}
+		if (!v3) {
+			EXPECT_EQ(w.children, 0xff);
+			EXPECT_EQ(w.multi_damage_scale, zvc::F1_0);
+		}
+	}
 }
 
 TEST(gamedata_records, weapons_of_old_table_files_have_no_children_and_one_picture)
@@ -261,12 +350,17 @@ TEST(vclip, tumbling_weapons_start_at_their_own_point_and_half_run_backwards)
 	vc.play_time = zvc::i2f(1);
 	// A plain weapon: the remaining life modulo the play time.
 	EXPECT_EQ(vclip_weapon_time(vc, 0, 5, zvc::i2f(3) + 100), 100);
-	// Object 1: advanced by 1/16 of the clip, then run backwards (bit 0 of 1 ^ 0).
-	EXPECT_EQ(vclip_weapon_time(vc, 16, 1, 100), zvc::i2f(1) - (100 + 0x1000));
-	// Object 3: 3/16 ahead, forwards (3 ^ 1 = 2).
-	EXPECT_EQ(vclip_weapon_time(vc, 38, 3, 100), 100 + 0x3000);
-	// Object 7 with 15/16 left: 7/16 ahead wraps past the end.
-	EXPECT_EQ(vclip_weapon_time(vc, 51, 7, 0xf000), 0xf000 + 0x7000 - zvc::i2f(1));
+	// Object 1: advanced by 1/16 of its life, then run backwards (bit 0 of 1 ^ 0).
+	EXPECT_EQ(vclip_weapon_time(vc, 16, 1, 100), zvc::i2f(1) - (100 + 6));
+	// Object 3: 3/16 of its life ahead, forwards (3 ^ 1 = 2).
+	EXPECT_EQ(vclip_weapon_time(vc, 38, 3, 0x2000), 0x2000 + 0x600);
+	// Object 7 with 15/16 left: 7/16 of that ahead wraps past the end.
+	EXPECT_EQ(vclip_weapon_time(vc, 51, 7, 0xf000), 0xf000 + 0x6900 - zvc::i2f(1));
+	// The rate differs by object: one step later in life, object 7 is 1 + 7/16 steps further on.
+	EXPECT_EQ(vclip_weapon_time(vc, 51, 7, 0x1000) - vclip_weapon_time(vc, 51, 7, 0x0f00), 0x100 + 0x70);
+	// A life of many play times stays inside the clip; an immortal weapon's 7/16 is formed without overflow.
+	EXPECT_EQ(vclip_weapon_time(vc, 16, 7, zvc::i2f(10)), 0x6000);
+	EXPECT_EQ(vclip_weapon_time(vc, 16, 7, 0x3FFFFFFF), 0xFFFE);
 	vc.play_time = 0;
 	EXPECT_EQ(vclip_weapon_time(vc, 16, 1, 100), 0);
 }

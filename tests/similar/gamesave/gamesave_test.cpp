@@ -702,6 +702,68 @@ TEST_F(LevelFile, RobotAndReactorTypesAreTakenIntoTheirTables)
 	}
 }
 
+// Rules of the object reader that a writer sharing a fault would not show: the orientation rows are
+// laid into the record by hand (right, up, forward at bytes 20, 32 and 44 of the record), and the
+// powerups that carry a count get theirs by id whatever the file says.
+TEST_F(LevelFile, ObjectOrientationRowsAndPowerupCountsFollowTheRecord)
+{
+	N_powerup_types = 40;
+	zvtools::level_description d = small_level(ZV_GAME == 1 ? 1 : 8, ZV_GAME == 1 ? 25 : 32);
+	d.objects.erase(d.objects.begin());   // the robot is now the first record
+	struct powerup_row
+	{
+		std::uint8_t id;
+		std::int32_t stored, want;
+	};
+	const powerup_row powerups[] = {{13, 7, 196}, {28, 7, 196}, {31, 7, U}, {5, 7, 7}, {12, 0, 0}};
+	for (const powerup_row &p : powerups)
+	{
+		zvtools::level_object o;
+		o.type = k::POWERUP;
+		o.id = p.id;
+		o.control_type = k::CT_POWERUP;
+		o.render_type = k::RT_POWERUP;
+		o.segnum = 1;
+		o.pos = {10 * U, 10 * U, 30 * U};
+		o.powerup_count = p.stored;
+		d.objects.push_back(o);
+	}
+	zvtools::level_layout at;
+	zvtools::bytes b = zvtools::level_build(d, &at);
+	const std::int32_t rows[3][3] = {{0x11111, -0x22222, 0x33333}, {0x44444, 0x55555, -0x66666}, {-0x77777, 0x18888, 0x19999}};
+	for (int r = 0; r < 3; ++r)
+		for (int c = 0; c < 3; ++c)
+			for (int i = 0; i < 4; ++i)
+				b[at.objects + 20 + std::size_t(12 * r + 4 * c + i)] = std::uint8_t(std::uint32_t(rows[r][c]) >> (8 * i));
+	ASSERT_TRUE(load(b, small_name()).complete);
+	ASSERT_EQ(Objects[0].type, OBJ_ROBOT);
+	EXPECT_EQ(Objects[0].orient.right, (vec3{rows[0][0], rows[0][1], rows[0][2]}));
+	EXPECT_EQ(Objects[0].orient.up, (vec3{rows[1][0], rows[1][1], rows[1][2]}));
+	EXPECT_EQ(Objects[0].orient.forward, (vec3{rows[2][0], rows[2][1], rows[2][2]}));
+	for (std::size_t i = 0; i < std::size(powerups); ++i)
+	{
+		SCOPED_TRACE(int(powerups[i].id));
+		const object &o = Objects[1 + i];
+		ASSERT_EQ(o.type, OBJ_POWERUP);
+		EXPECT_EQ(o.id, powerups[i].id);
+		EXPECT_EQ(o.ctype.powerup_info.count, powerups[i].want);
+	}
+}
+
+// Doors and cloaking walls of the level before do not go on moving in the new one.
+TEST_F(LevelFile, DoorAndCloakTablesAreEmptiedByALoad)
+{
+	ActiveDoors.count = 3;
+#if ZV_GAME >= 2
+	CloakingWalls.count = 2;
+#endif
+	ASSERT_TRUE(load(zvtools::level_build(small_level(ZV_GAME == 1 ? 1 : 8, ZV_GAME == 1 ? 25 : 32)), small_name()).complete);
+	EXPECT_EQ(ActiveDoors.count, 0u);
+#if ZV_GAME >= 2
+	EXPECT_EQ(CloakingWalls.count, 0u);
+#endif
+}
+
 TEST_F(LevelFile, CountsBeyondTheTablesAreRefused)
 {
 	zvtools::level_layout at;
@@ -717,10 +779,15 @@ TEST_F(LevelFile, CountsBeyondTheTablesAreRefused)
 	EXPECT_THROW(load(with(51, 256), small_name()), wall_handles::index_range_exception);
 	EXPECT_THROW(load(with(75, 101), small_name()), trg_handles::index_range_exception);
 	EXPECT_TRUE(load(with(75, 0x100), small_name()).complete) << "the trigger count is read as 8 bits";
-	// A negative object offset reads no objects.
+	// A negative object offset reads no objects; the slots below the file's object count stay as they
+	// were, so the local ship keeps slot 0 in its segment.
 	const level_read_result r = load(with(35, -1), small_name());
 	ASSERT_TRUE(r.complete);
 	EXPECT_EQ(Level_player_count, 0u);
+	EXPECT_EQ(Objects[0].type, OBJ_PLAYER);
+	EXPECT_EQ(Objects[0].segnum, 0u);
+	EXPECT_EQ(Segments[0].objects, 0);
+	EXPECT_EQ(Objects[1].type, OBJ_NONE);
 	// An object offset past the end fails the seek.
 	EXPECT_TRUE(load(with(35, 1 << 30), small_name()).seek_failed);
 }

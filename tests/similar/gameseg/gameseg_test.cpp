@@ -5,6 +5,9 @@
 #include "similar/main/game.h"
 #include "similar/main/gamemine.h"
 #include "similar/main/lighting.h"
+#include "similar/main/mission.h"
+#include "common/main/console.h"
+#include "common/misc/args.h"
 #include "similar/main/object.h"
 #include "similar/main/segment.h"
 #include "tools/lib/mine_builder.h"
@@ -186,6 +189,30 @@ TEST_F(Geometry, PlanarSharedSideStaysAQuadAndSlightBendsCountAsPlanar)
 	EXPECT_EQ(side_toward_neighbour(1, Segments[0]), 4u);
 	EXPECT_EQ(side_toward_neighbour(0, Segments[1]), 5u);
 	EXPECT_EQ(side_toward_neighbour(7, Segments[1]), 6u);
+}
+
+// A base texture beyond the table is repaired (1 on a solid side, 0 behind a wall) and reported at level
+// -2, or at level 1 while a built-in mission is played.
+TEST_F(Geometry, InvalidTexturesAreRepairedAndReportedByTheMissionsKind)
+{
+	const std::uint8_t saved_verbosity = zvc::Game_args.dbg_verbosity;
+	zvc::Game_args.dbg_verbosity = 1;
+	for (const std::uint32_t hogsize : {0u, 6856701u})
+	{
+		SCOPED_TRACE(hogsize);
+		ActiveMission = std::make_unique<mission>();
+		ActiveMission->builtin_hogsize = hogsize;
+		load(zvtools::mine_single_cube(S));
+		Segments[0].sides[2].tmap_num = 100;
+		validate_segment(Segments[0], 0);
+		EXPECT_EQ(Segments[0].sides[2].tmap_num, 1);
+		const zvc::console_line &last = zvc::console_scrollback(zvc::CON_SCROLLBACK_LINES - 1);
+		EXPECT_NE(std::string(last.line).find("side #2 has invalid tmap 100 (NumTextures=100)"), std::string::npos)
+			<< last.line;
+		EXPECT_EQ(last.priority, hogsize ? zvc::CON_VERBOSE : zvc::CON_WARNING);
+	}
+	ActiveMission.reset();
+	zvc::Game_args.dbg_verbosity = saved_verbosity;
 }
 
 TEST_F(Geometry, MasksPlacePointsAgainstTheFaces)

@@ -12,6 +12,11 @@
 #include "similar/main/playsave.h"
 #include "similar/main/segment.h"
 #include "tools/lib/mine_builder.h"
+#include "tools/lib/model_writer.h"
+#include "common/raster/colour.h"
+#include "common/projection/view.h"
+#include "similar/main/polyobj.h"
+#include "similar/projection/interp.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +299,114 @@ TEST_F(Lighting, ColouredLightSharesOutTheBudgetByTheBitmapsColours)
 	PlayerCfg.dynlightcolor = 0;
 	GameBitmaps[1] = {};
 	Weapon_info[5] = {};
+}
+
+// A missile drawn by a model without textures is coloured by the flat polygon it shows the viewer, in
+// the screen palette; with none facing the viewer it lights white.
+TEST_F(Lighting, ColouredLightOfAModelWithoutTexturesFollowsItsVisibleFlatPolygon)
+{
+	const auto saved_screen = zvc::gr_screen_palette, saved_game = zvc::gr_game_palette;
+	zvc::gr_palette pal{};
+	for (unsigned c = 0; c < 256; ++c)
+		pal[c] = {std::uint8_t(c / 8), std::uint8_t(c / 8), std::uint8_t(c / 8)};
+	pal[10] = {63, 0, 0};
+	zvc::gr_screen_palette = zvc::gr_game_palette = pal;
+	zvc::gr_closest_colour_cache_reset();
+	zvc::view_position = {};
+	const fixed32 i = 3 * F1_0 / 2;
+	Weapon_info[5].light = i;
+	constexpr unsigned model = 6;
+	const std::vector<vec3> corners{{-F1_0, -F1_0, 10 * F1_0}, {F1_0, -F1_0, 10 * F1_0}, {F1_0, F1_0, 10 * F1_0},
+		{-F1_0, F1_0, 10 * F1_0}};
+	struct row
+	{
+		const char *what;
+		fixed32 normal_z;                 // -1.0 faces the eye at the origin
+		std::array<fixed32, 3> light;     // the missile's light per channel
+	};
+	const row rows[] = {
+		{"red polygon facing the viewer", -F1_0, {3 * i, 0, 0}},
+		{"red polygon turned away", F1_0, {i, i, i}},
+	};
+	const std::uint32_t v = vertex(0, 0);
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		zvtools::model_stream ms;
+		const std::vector<std::uint16_t> order{0, 1, 2, 3};
+		ms.points(corners).flat({0, 0, 10 * F1_0}, {0, 0, r.normal_z}, zvtools::model_rgb15(31, 0, 0), order);
+		zvtools::bytes data = ms.build();
+		model_interp_highest_texture(data);   // the set-up walk (the first game converts colours there)
+		polygon_model &pm = Polygon_models[model];
+		pm = {};
+		pm.n_textures = 0;
+		pm.model_data_size = static_cast<std::int32_t>(data.size());
+		pm.model_data = std::make_unique<std::uint8_t[]>(data.size());
+		std::copy(data.begin(), data.end(), pm.model_data.get());
+		PlayerCfg.dynlightcolor = 1;
+		lighting_reset();
+		const auto o = object_create(OBJ_WEAPON, 5, vmsegptridx(0), centre(0), nullptr, F1_0, CT_NONE, MT_NONE, RT_POLYOBJ);
+		ASSERT_TRUE(o);
+		Objects[o.get_index()].id = 5;
+		Objects[o.get_index()].rtype.pobj_info.model_num = model;
+		apply_dynamic_lighting(All_segments);
+		const light_rgb got = Dynamic_vertex_light[v];
+		object_delete(vmobjptridx(o.get_index()));
+		const fixed32 channels[3] = {got.r, got.g, got.b};
+		for (unsigned c = 0; c < 3; ++c)
+		{
+			lighting_reset();
+			const int l = r.light[c] ? light_object(0, centre(0), r.light[c]) : -1;
+			apply_dynamic_lighting(All_segments);
+			EXPECT_EQ(channels[c], Dynamic_vertex_light[v].r) << c;
+			if (l >= 0)
+				object_delete(vmobjptridx(static_cast<unsigned>(l)));
+		}
+	}
+	PlayerCfg.dynlightcolor = 0;
+	Polygon_models[model] = {};
+	Weapon_info[5] = {};
+	zvc::gr_screen_palette = saved_screen;
+	zvc::gr_game_palette = saved_game;
+	zvc::gr_closest_colour_cache_reset();
+}
+
+// A lit headlight is a light of intensity 10.0: a corner behind the ship gains 10.0 / (10.0 x d), what a
+// light of 1.0 gives it; a corner in the beam gains 10.0 x dot^2 / 8.
+TEST_F(Lighting, HeadlightLightsTheMineWithIntensityTen)
+{
+	if constexpr (ZV_GAME == 1)
+		GTEST_SKIP() << "the first game has no headlight";
+	object &ship = Objects[0];
+	ship.type = OBJ_PLAYER;
+	ship.pos = {S / 2, S / 2, S / 4};
+	ship.orient = zvc::MAT3_IDENTITY;
+	ship.movement_type = MT_NONE;
+	ship.ctype.player_info.powerup_flags = PLAYER_FLAGS_HEADLIGHT | PLAYER_FLAGS_HEADLIGHT_ON;
+	// A corner behind the ship (z below its own) and one far ahead in the beam.
+	std::uint32_t behind = 0, ahead = 0;
+	for (unsigned k = 0; k < 8; ++k)
+	{
+		if (Vertices[vertex(0, k)].z < ship.pos.z)
+			behind = vertex(0, k);
+		if (Vertices[vertex(2, k)].z > 2 * S)
+			ahead = vertex(2, k);
+	}
+	ASSERT_NE(behind, ahead);
+	apply_dynamic_lighting(All_segments);
+	const light_rgb lit_behind = Dynamic_vertex_light[behind], lit_ahead = Dynamic_vertex_light[ahead];
+	vec3 dir;
+	zvc::vec3_normalize_copy(dir, zvc::vec3_sub(Vertices[ahead], ship.pos));
+	const fixed32 dot = zvc::vec3_dot(dir, ship.orient.forward);
+	ASSERT_GE(dot, F1_0 / 2);
+	EXPECT_EQ(lit_ahead.r, zvc::fixed_mul(zvc::fixed_mul(dot, dot), zvc::F10_0) / 8);
+
+	ship.type = OBJ_GHOST;
+	lighting_reset();
+	light_object(0, ship.pos, F1_0);
+	apply_dynamic_lighting(All_segments);
+	EXPECT_EQ(lit_behind, Dynamic_vertex_light[behind]);
+	EXPECT_GT(lit_behind.r, 0);
 }
 
 TEST_F(Lighting, HeadlightKeyAndBeam)

@@ -160,6 +160,26 @@ TEST_F(piggy_files, page_in_leaves_slots_outside_the_archive_alone)
 	EXPECT_TRUE(shows_placeholder(count));
 }
 
+// Registering a bitmap of the archive marks the next free sound slot (offset -1) when that slot has no
+// offset yet; one outside the archive leaves it alone.
+TEST_F(piggy_files, registering_an_archive_bitmap_marks_the_next_free_sound_slot)
+{
+	put("groupa.pig", zvtools::pig_file(small_set));
+	piggy_init_pigfile("groupa.pig");
+	const unsigned next = Num_sound_files;
+	ASSERT_LT(next, MAX_SOUND_FILES);
+	const std::int32_t saved = SoundOffset[next];
+	SoundOffset[next] = 0;
+	piggy_add_bitmap(bogus_bitmap, "own", false);
+	EXPECT_EQ(SoundOffset[next], 0);
+	piggy_add_bitmap(bogus_bitmap, "inarc1", true);
+	EXPECT_EQ(SoundOffset[next], -1);
+	SoundOffset[next] = 77;
+	piggy_add_bitmap(bogus_bitmap, "inarc2", true);
+	EXPECT_EQ(SoundOffset[next], 77);
+	SoundOffset[next] = saved;
+}
+
 TEST_F(piggy_files, a_full_cache_is_emptied_and_the_bitmap_read_again_from_its_start)
 {
 	// Sizes against the 2,457,600-byte cache: a and b leave 1600 bytes; "fits" takes all but the last byte;
@@ -575,6 +595,30 @@ TEST_F(piggy_files, first_game_textures_replace_the_converted_textures)
 	EXPECT_EQ(pixels_of(GameBitmaps[1]), own[0].pixels);
 	Textures = saved_textures;
 	NumTextures = saved_count;
+}
+
+// The buffer of a first-game RLE bitmap is sized from the size stored before its data: a size that runs
+// past the end of the archive is refused before anything is allocated for it.
+TEST_F(piggy_files, first_game_rle_size_past_the_archive_end_is_refused)
+{
+	put("palette.256", zvtools::palette_file(zvc::gr_game_palette));
+	bytes zq1 = zvtools::pig_file_zq1({pattern("zrle", 8, 8, 2, true)}, {1});
+	// First word: where the counts are; then the bitmap and sound counts, the 17-byte headers (offset
+	// at byte 13 of each), then the pixel data.
+	const std::uint32_t data_start = std::uint32_t(zq1[0] | zq1[1] << 8 | zq1[2] << 16 | zq1[3] << 24);
+	const std::size_t header = data_start + 8;
+	ASSERT_EQ(zq1[data_start] | zq1[data_start + 1] << 8, 1);
+	const std::size_t pixels = header + 17 * std::size_t(zq1[data_start]) + 20 * std::size_t(zq1[data_start + 4]);
+	const std::size_t at = pixels + std::size_t(zq1[header + 13] | zq1[header + 14] << 8);
+	for (const std::uint32_t stored : {0xFFFFFFF0u, std::uint32_t(zq1.size() - at + 1), 3u}) {
+		SCOPED_TRACE(stored);
+		for (int k = 0; k < 4; ++k)
+			zq1[at + k] = std::uint8_t(stored >> 8 * k);
+		put("zorvane.pig", zq1);
+		const unsigned extra = Extra_bitmap_num;
+		EXPECT_EQ(read_extra_bitmap_zq1_pig("zrle").index, 0);
+		EXPECT_EQ(Extra_bitmap_num, extra);
+	}
 }
 
 TEST_F(piggy_files, first_game_textures_named_by_the_text_table)

@@ -606,3 +606,83 @@ TEST_F(RenderWalk, rear_view_of_the_local_ship_looks_back_about_its_own_up)
 			EXPECT_FALSE(got.count(s)) << c.name << ": segment " << s << " listed";
 	}
 }
+
+// A child side is an opening only when its corners are not all on or beyond one edge of the parent's
+// window: a corner exactly on the edge column or row counts as outside. Segment 2 lies beside
+// segment 1, which the eye in segment 0 sees ahead; the view turns away from segment 2 a little at a
+// time until the shared side's last corners reach the window's edge. On each edge of the canvas the
+// side is kept while a corner lies inside the edge and is dropped when the innermost one lies on it.
+TEST_F(RenderWalk, a_side_whose_corners_all_reach_the_window_edge_is_no_opening)
+{
+	struct edge_case
+	{
+		const char *what;
+		vec3 beside;     // segment 2's lowest corner
+		int axis;        // 0: x, 1: y (screen)
+		bool low;        // the left or top edge
+	};
+	const edge_case cases[] = {
+		{"left edge", cells(-1, 0, 1), 0, true},
+		{"right edge", cells(1, 0, 1), 0, false},
+		{"top edge", cells(0, 1, 1), 1, true},
+		{"bottom edge", cells(0, -1, 1), 1, false},
+	};
+	for (const edge_case &c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		zvtools::mine_builder m;
+		m.add_cube(cells(0, 0, 0), CELL);
+		m.add_cube(cells(0, 0, 1), CELL);
+		m.add_cube(c.beside, CELL);
+		m.join_shared_sides();
+		ASSERT_TRUE(load_mine(m));
+		const unsigned side = side_toward_neighbour(2, Segments[1]);
+		ASSERT_LT(side, 6u);
+		const vec3 eye = cells(0.5, 0.5, 0.1);
+		// The direction from segment 2 towards segment 1: the view turns that way.
+		const vec3 away = zvc::vec3_sub(cells(0.5, 0.5, 1.5), segment_center_point(Segments[2]));
+		bool seen_on_edge = false, seen_inside = false;
+		for (int step = 0; step < 8000 && !(seen_on_edge && seen_inside); ++step)
+		{
+			const double t = step / 8000.0 * 1.5;   // up to about 56 degrees
+			const vec3 fwd{fl2f(std::sin(t) * zvc::f2fl(away.x) / 20), fl2f(std::sin(t) * zvc::f2fl(away.y) / 20),
+				fl2f(std::cos(t))};
+			clear_objects();
+			const object &viewer = place_viewer(eye, fwd);
+			set_view(*canvas, viewer);
+			render_walk_portals(Render_walk, *canvas, viewer.segnum);
+			const segment_view_state *parent = Render_walk.state_of(1);
+			if (!parent)
+				continue;
+			// The corner nearest the window's inside, on the screen axis, and whether all are projected
+			// and inside the view volume together.
+			int innermost = c.low ? INT_MIN : INT_MAX;
+			std::uint8_t and3d = 0xFF;
+			bool projected = true;
+			for (auto pos : Side_vertex_table[side])
+			{
+				const zvc::view_point &p = view_point_cache[Segments[1].verts[pos]].point;
+				projected = projected && (p.flags & zvc::PF_PROJECTED);
+				and3d &= p.codes;
+				const int v = (c.axis == 0 ? p.sx : p.sy) >> 16;
+				innermost = c.low ? std::max(innermost, v) : std::min(innermost, v);
+			}
+			if (!projected || and3d)
+				continue;
+			const int edge = c.axis == 0 ? (c.low ? parent->left : parent->right) : (c.low ? parent->top : parent->bottom);
+			const bool is_listed = Render_walk.state_of(2) != nullptr;
+			if (innermost == edge)
+			{
+				seen_on_edge = true;
+				EXPECT_FALSE(is_listed) << "corners on the edge " << edge << " at step " << step;
+			}
+			else if (innermost == edge + (c.low ? 1 : -1))
+			{
+				seen_inside = true;
+				EXPECT_TRUE(is_listed) << "a corner one inside the edge " << edge << " at step " << step;
+			}
+		}
+		EXPECT_TRUE(seen_on_edge);
+		EXPECT_TRUE(seen_inside);
+	}
+}

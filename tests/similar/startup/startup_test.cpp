@@ -148,6 +148,20 @@ TEST(Program, WithoutDataEndsWithTheMissingArchiveMessageAndExitCodeOne)
 	EXPECT_NE(r.output.find(expected), std::string::npos) << r.output;
 }
 
+// A 20-byte main archive whose one member claims just under 4 GB: the file layer refuses its directory,
+// so start-up ends with the missing-archive message instead of hanging in the mount.
+TEST(Program, AMainArchiveWithAWrappingDirectoryIsRefusedNotHung)
+{
+	program_dir dir(false);
+	ASSERT_TRUE(dir.program_built()) << "build " << PROGRAM << " first";
+	// "DHF", a 13-byte name, the length 0xFFFFFFEF.
+	const char bytes[20] = {'D', 'H', 'F', 'a', '.', 't', 'x', 't', 0, 0, 0, 0, 0, 0, 0, 0, '\xEF', '\xFF', '\xFF', '\xFF'};
+	std::ofstream(dir.path() / (ZV_GAME == 1 ? "zorvane.hog" : "zorvane2.hog"), std::ios::binary).write(bytes, 20);
+	const auto r = dir.run({});
+	EXPECT_EQ(r.exit_code, 1) << r.output;
+	EXPECT_NE(r.output.find("Could not find a valid hog file"), std::string::npos) << r.output;
+}
+
 TEST(Program, OnTheSampleDataReachesTheMainMenuAndQuitsCleanly)
 {
 	program_dir dir(true);

@@ -160,6 +160,12 @@ TEST_F(Triggers_, EachTypeActsOnItsLinksAndCountsThemInItsMessage)
 			[] { S(0, 4).tmap_num2 = LIGHT_OVERLAY; Segments[0].light_off_bits = 1u << 4; },
 			[] { EXPECT_EQ(Segments[0].light_off_bits, 0u); }, "Light on!"},
 		{"light switch on an unlit side", TT_LIGHT_OFF, false, [] {}, [] {}, nullptr},
+		// A light already as the trigger asks changes nothing and says nothing.
+		{"light already off", TT_LIGHT_OFF, false,
+			[] { S(0, 4).tmap_num2 = LIGHT_OVERLAY; Segments[0].light_off_bits = 1u << 4; },
+			[] { EXPECT_EQ(Segments[0].light_off_bits, 1u << 4); }, nullptr},
+		{"light already on", TT_LIGHT_ON, true, [] { S(0, 4).tmap_num2 = LIGHT_OVERLAY; },
+			[] { EXPECT_EQ(Segments[0].light_off_bits, 0u); }, nullptr},
 	};
 	for (const row &r : rows)
 	{
@@ -386,7 +392,8 @@ TEST_F(Triggers_, CrossingASideFiresItsWallsTriggerForTheRightObjects)
 		{"a robot", &robot, 0, false, 4, false},
 		{"a robot whose type may", &robot, 1, false, 4, true},
 		{"a weapon on its own", &shot, 0, false, 4, false},
-		{"a weapon the caller vouches for", &shot, 0, true, 4, true},
+		{"a weapon with the weapon or robot flag", &shot, 0, true, 4, false},
+		{"a robot with the weapon or robot flag", &robot, 0, true, 4, false},
 		{"a side without a trigger", &Objects[0], 0, false, 5, false},
 		{"the back of the wall", &Objects[0], 0, false, -1, false},
 	};

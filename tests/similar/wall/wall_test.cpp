@@ -74,11 +74,12 @@ TEST_F(WallMine, SelfClosingDoorOpensWaitsAndCloses)
 		{1, WALL_DOOR_OPENING, 11, false, 1},
 		{4, WALL_DOOR_OPENING, 13, false, 1},
 		{6, WALL_DOOR_WAITING, 14, true, 1},
-		{6 + 40, WALL_DOOR_WAITING, 14, true, 1},     // 5.0 s: still waiting
-		{6 + 41, WALL_DOOR_CLOSING, 14, true, 1},
-		{6 + 42, WALL_DOOR_CLOSING, 14, true, 1},
-		{6 + 45, WALL_DOOR_CLOSING, 12, false, 1},
-		{6 + 47, WALL_DOOR_CLOSED, 11, false, 0},
+		// The wait counts on from the opening's 0.75 s: 5.0 s after the door began to open it still waits.
+		{6 + 34, WALL_DOOR_WAITING, 14, true, 1},
+		{6 + 35, WALL_DOOR_CLOSING, 14, true, 1},
+		{6 + 36, WALL_DOOR_CLOSING, 14, true, 1},
+		{6 + 39, WALL_DOOR_CLOSING, 12, false, 1},
+		{6 + 41, WALL_DOOR_CLOSED, 11, false, 0},
 	};
 	int done = 0;
 	for (const row &r : rows)
@@ -166,7 +167,7 @@ TEST_F(WallMine, DoorsReverseFromTheFrameTheyReached)
 	EXPECT_EQ(S(0, 4).tmap_num2, 11);
 
 	wall_open_door(vmsegptridx(0), 4);
-	frames(6 + 41 + 2);   // open, wait, then 0.25 s of closing (frame 2)
+	frames(6 + 35 + 2);   // open, wait out the 5.0 s since opening began, then 0.25 s of closing (frame 2)
 	ASSERT_EQ(W(0).state, WALL_DOOR_CLOSING);
 	EXPECT_EQ(S(0, 4).tmap_num2, 13);
 	wall_open_door(vmsegptridx(0), 4);
