@@ -70,7 +70,7 @@ gamedata_failure short_read(const char *function, const zvc::byte_reader &r)
 
 // A strict read that came short, or a count the archive can't hold: the program ends naming the reader.
 [[noreturn]] void fail(const char *function, const std::string &message,
-	std::source_location where = std::source_location::current())
+	zvc::source_location where = zvc::source_location::current())
 {
 	zvc::error_fatal(where.file_name(), where.line(), function, message.c_str());
 }
@@ -254,7 +254,7 @@ bool pigfile_weapon_info_read(zvc::byte_reader &r, weapon_info &wi)
 	return weapon_info_read(r, wi, 2);
 }
 
-zvc::vec3 properties_read_vector(zvc::byte_reader &r, std::source_location where)
+zvc::vec3 properties_read_vector(zvc::byte_reader &r, zvc::source_location where)
 {
 	const zvc::vec3 v = zvc::read_vec3(r);
 	if (r.short_read())

@@ -14,7 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
+#include "common/include/source_location.h"
 #include <span>
 
 namespace zv1 {
@@ -137,7 +137,7 @@ int properties_init();
 gamedata_failure properties_read_cmp(zvc::byte_reader &r, bool mac);
 // Three int32 (x, y, z); a short read is fatal naming the caller's line and "properties_read_cmp".
 zvc::vec3 properties_read_vector(zvc::byte_reader &r,
-	std::source_location where = std::source_location::current());
+	zvc::source_location where = zvc::source_location::current());
 
 // Loads the samples of the sounds registered by properties_init (decompressing them for the compressed
 // variant), or, for the other edition, the loose sound files.
