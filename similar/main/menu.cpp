@@ -590,7 +590,9 @@ window_event_result menu_mouse(menu_state &menu, const window_event &event)
 
 	if (!cur || menu.all_text)
 		return window_event_result::ignored;
-	if (cur->type == MENU_BUTTON && item_under(menu, u, mx, my) >= 0)
+	// A release chooses the button it is over: one over another row (a label pressed and released)
+	// chooses nothing the user did not point at.
+	if (cur->type == MENU_BUTTON && item_under(menu, u, mx, my) == menu.citem)
 		return choose(menu);
 	if (cur->type == MENU_INPUT_BUTTON && !cur->max_value)
 		start_edit(*cur);
