@@ -2,8 +2,13 @@
 // scrolling a long list, the first-letter jump, text fields and input buttons, allowed characters, the
 // Num Lock keypad, numbers and sliders, radio groups, the callback protocol, mouse hit boxes and the
 // reorder menu; message boxes run modally over SDL events.
+#include "similar/2d/pcx.h"
 #include "tests/similar/menu/menu_fixture.h"
+#if ZV_GAME == 2
+#include "second_game/main/gamepal.h"
+#endif
 
+#include <cstdio>
 #include <cstring>
 
 using namespace ZV_NS;
@@ -451,4 +456,34 @@ TEST_F(Menu, message_boxes_answer_with_the_button_or_minus_one)
 	push_key(SDLK_ESCAPE);
 	EXPECT_EQ(menu_message_box(nullptr, buttons, 2, "Escape"), -1);
 	EXPECT_EQ(zvc::window_get_front(), nullptr);
+}
+
+TEST_F(Menu, a_background_picture_fills_the_screen_in_its_own_palette)
+{
+	set_mode(320, 200);
+	zvc::gr_bitmap picture;
+	zvc::gr_palette palette{};
+	ASSERT_EQ(pcx_load_file("menu.pcx", picture, palette), PCX_ERROR_NONE);
+	ASSERT_EQ(picture.width, 320);
+	ASSERT_EQ(picture.height, 200);
+#if ZV_GAME == 2
+	std::snprintf(Gamepal_loaded_palette.data(), Gamepal_loaded_palette.size(), "groupa.256");
+#endif
+	item_list l;
+	l.add(MENU_BUTTON, "One");
+	menu_state *m = menu_create(nullptr, nullptr, l.size(), l.data(), nullptr, nullptr, 0, "menu.pcx");
+	zvc::gr_clear_canvas(zvc::gr_current_screen->canvas, 0);
+	draw(m->wind);
+	EXPECT_EQ(zvc::gr_game_palette, palette);
+	// Away from the item the screen shows the picture as it is.
+	const zvc::gr_bitmap &screen = zvc::gr_current_screen->canvas.bitmap;
+	for (int y : {0, 5, 194, 199})
+		EXPECT_EQ(std::memcmp(screen.pixels + y * screen.row_size, picture.pixels + y * picture.row_size, 320), 0)
+			<< "row " << y;
+#if ZV_GAME == 2
+	EXPECT_EQ(Gamepal_loaded_palette[0], 0) << "the next switch by name reloads the palette";
+#endif
+	zvc::gr_bitmap_free_data(picture);
+	zvc::window_close(m->wind);
+	gr_use_palette_table(ZV_GAME == 1 ? "PALETTE.256" : "default.256");
 }
