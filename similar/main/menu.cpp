@@ -208,6 +208,27 @@ void draw_label(zvc::gr_canvas &cv, const menu_units &u, const zvc::grs_font &fo
 	}
 }
 
+// The width a label takes: with tab stops the end of its last part at its stop, else its measured width.
+int label_width(const zvc::grs_font &font, const menu_units &u, const char *text, bool tabs)
+{
+	if (!tabs || !std::strchr(text, '\t'))
+		return menu_string_width(font, text);
+	int width = 0, pos = 0;
+	std::size_t stop = 0;
+	const char *s = text;
+	for (;;) {
+		const char *next = std::strchr(s, '\t');
+		if (next && stop == std::size(TAB_STOPS_HU))
+			next = nullptr;
+		const std::string part = next ? std::string(s, next) : std::string(s);
+		width = std::max(width, pos + menu_string_width(font, part.c_str()));
+		if (!next)
+			return width;
+		pos = u.hu(float(TAB_STOPS_HU[stop++]));
+		s = next + 1;
+	}
+}
+
 // A sunken field across the item with the end of its text and, on the current item, a blinking cursor.
 void draw_text_field(zvc::gr_canvas &cv, const menu_units &u, const zvc::grs_font &font, const menu_item &it,
 	int y, bool current)
@@ -923,6 +944,8 @@ void menu_layout(menu_state &menu)
 		it.y = std::int16_t(y);
 		int w = 0, h = 0;
 		gr_get_string_size(font, label(it), &w, &h, nullptr);
+		// Tab stops place the parts of a label: the box must reach the end of its last part.
+		w = label_width(font, u, label(it), menu.tabs_flag);
 		it.right_offset = 0;
 		switch (it.type) {
 		case MENU_SLIDER: {

@@ -1,6 +1,6 @@
 // Menu, scroll-box and list-box layouts on the sample fonts at 320 x 200 and 640 x 480 against golden
 // rectangles, and pictures at 640 x 480 of a menu with every item type, a scroll box, a list box with a
-// marquee line and a message box.
+// marquee line, a tiny menu with tab stops and a message box.
 #include "similar/main/listbox.h"
 #include "tests/similar/menu/menu_fixture.h"
 
@@ -148,6 +148,24 @@ TEST_F(MenuLayout, pictures_of_a_menu_a_scroll_box_a_list_box_and_a_message_box)
 		EXPECT_EQ(lb->marquee->pos, 12);
 		save_screen("menu_list_box");
 		zvc::window_close(lb->wind);
+	}
+	{
+		// A tiny menu with tab stops, as the key help lists are drawn: 21 rows of the small font.
+		item_list keys;
+		keys.add(MENU_TEXT, "\tKey\tWhat it does");
+		for (int i = 0; i < 24; ++i) {
+			char line[64];
+			std::snprintf(line, sizeof line, "F%d\tfunction %d\tkeeps its column", i + 1, i + 1);
+			keys.add(MENU_BUTTON, line);
+		}
+		menu_state *t = menu_create("Keys", nullptr, keys.size(), keys.data(), nullptr, nullptr, 3, nullptr, true,
+			true);
+		EXPECT_EQ(t->max_displayable, MENU_ROWS_TINY);
+		EXPECT_EQ(keys.items[1].h, int(menu_font(GFONT_SMALL).height));
+		zvc::gr_clear_canvas(zvc::gr_current_screen->canvas, 0);
+		draw(t->wind);
+		save_screen("menu_tiny_tabs");
+		zvc::window_close(t->wind);
 	}
 	{
 		// The box is modal: its picture is taken at the flip of its first pass, then Enter answers.
