@@ -221,10 +221,13 @@ const char *shown_text(listbox_state &list, int i)
 window_event_result listbox_draw(listbox_state &list)
 {
 	const zvc::gr_screen &screen = *zvc::gr_current_screen;
-	if (list.swidth != screen.width || list.sheight != screen.height || list.fntscalex != screen.font_scale_x ||
-		list.fntscaley != screen.font_scale_y)
-		listbox_layout(list);
 	const menu_units u = menu_units_now();
+	if (list.swidth != screen.width || list.sheight != screen.height || list.fntscalex != screen.font_scale_x ||
+		list.fntscaley != screen.font_scale_y) {
+		listbox_layout(list);
+		list.wind->set_rect(list.box_x - u.mx, list.box_y - u.my - list.title_height, list.box_w + 2 * u.mx,
+			list.box_h + 2 * u.my);
+	}
 	zvc::gr_canvas &cv = zvc::gr_select_screen_canvas();
 	menu_draw_frame_background(cv, list.box_x - u.mx, list.box_y - list.title_height - u.my,
 		list.box_x + list.box_w + u.mx - 1, list.box_y + list.box_h + u.my - 1);

@@ -685,8 +685,10 @@ window_event_result menu_draw(menu_state &menu)
 {
 	const zvc::gr_screen &screen = *zvc::gr_current_screen;
 	if (menu.swidth != screen.width || menu.sheight != screen.height || menu.fntscalex != screen.font_scale_x ||
-		menu.fntscaley != screen.font_scale_y)
+		menu.fntscaley != screen.font_scale_y) {
 		menu_layout(menu);
+		menu.wind->set_rect(menu.x, menu.y, menu.w, menu.h);
+	}
 	const menu_units u = menu_units_now();
 	zvc::gr_canvas &screen_canvas = zvc::gr_select_screen_canvas();
 	if (menu.filename)
@@ -695,9 +697,8 @@ window_event_result menu_draw(menu_state &menu)
 		menu_draw_frame_background(screen_canvas, menu.x - (menu.is_scroll_box ? u.hu(5) : 0), menu.y,
 			menu.x + menu.w - 1, menu.y + menu.h - 1);
 
-	zvc::gr_canvas cv;
-	if (!menu_sub_canvas(cv, screen_canvas, menu.x, menu.y, menu.w, menu.h))
-		return window_event_result::handled;
+	// The items are drawn on the window's canvas, where the callback may draw over them.
+	zvc::gr_canvas &cv = menu.wind->canvas();
 	int ty = u.my;
 	if (menu.title) {
 		gr_canvas_set_font_colours(cv, zvc::gr_find_closest_colour(62, 62, 62), -1);
@@ -884,18 +885,6 @@ int menu_string_width(const zvc::grs_font &font, const char *s)
 	int w = 0;
 	gr_get_string_size(font, s, &w, nullptr, nullptr);
 	return w;
-}
-
-bool menu_sub_canvas(zvc::gr_canvas &cv, zvc::gr_canvas &screen, int x, int y, int w, int h)
-{
-	const int sw = screen.bitmap.width, sh = screen.bitmap.height;
-	if (x < 0 || y < 0 || x >= sw || y >= sh)
-		return false;
-	const int cw = std::min(w, sw - x), ch = std::min(h, sh - y);
-	if (cw <= 0 || ch <= 0)
-		return false;
-	zvc::gr_canvas_init_sub(cv, screen, unsigned(x), unsigned(y), unsigned(cw), unsigned(ch));
-	return true;
 }
 
 void menu_limit_frame()

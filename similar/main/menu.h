@@ -157,8 +157,6 @@ menu_units menu_units_now();
 // A game font (gamefont_index); the game fonts are loaded before any menu opens.
 const zvc::grs_font &menu_font(unsigned gamefont);
 int menu_string_width(const zvc::grs_font &font, const char *s);
-// A canvas over the part of (x, y, w, h) that lies on the screen canvas; false when none does.
-bool menu_sub_canvas(zvc::gr_canvas &cv, zvc::gr_canvas &screen, int x, int y, int w, int h);
 // Caps the frame rate at the "-maxfps" limit, unless a network game runs with its game window open.
 void menu_limit_frame();
 

@@ -61,33 +61,34 @@ std::string describe(const listbox_state &l)
 const char *List_lines[] = {"Alpha mission", "Bravo mission", "Charlie", "Delta", "Echo", "Foxtrot",
 	"Golf", "Hotel", "India", "Juliet"};
 
+// The box, then each item (x, y, w, h inside the box); the list box's box, its size and title height.
+struct golden { unsigned w, h; const char *menu, *scroll, *list; };
+const golden goldens[] = {
+	{320, 200,
+		"box 50 27 220 145; 25 40 180 8; 25 49 180 8; 25 58 180 8; 25 67 180 8; 25 76 180 8; "
+		"25 85 180 8; 25 94 180 8; 25 103 180 8; 25 112 180 8; 25 121 180 8;",
+		"box 108 13 104 173; 15 32 74 8; 15 41 74 8; 15 50 74 8; 15 59 74 8; 15 68 74 8; 15 77 74 8; "
+		"15 86 74 8; 15 95 74 8; 15 104 74 8; 15 113 74 8; 15 122 74 8; 15 131 74 8; 15 140 74 8; "
+		"15 149 74 8; 15 158 74 8; 15 167 74 8; 15 176 74 8; 15 185 74 8; 15 194 74 8; 15 203 74 8; "
+		"15 212 74 8; 15 221 74 8; 15 230 74 8; 15 239 74 8; 15 248 74 8; 15 257 74 8; 15 266 74 8; "
+		"15 275 74 8; 15 284 74 8; 15 293 74 8; offset 10",
+		"list 130 70 59 72 13"},
+	{640, 480,
+		"box 110 95 420 289; 50 79 340 16; 50 97 340 16; 50 115 340 16; 50 133 340 16; 50 151 340 16; "
+		"50 169 340 16; 50 187 340 16; 50 205 340 16; 50 223 340 16; 50 241 340 16;",
+		"box 214 67 212 345; 30 63 152 16; 30 81 152 16; 30 99 152 16; 30 117 152 16; 30 135 152 16; "
+		"30 153 152 16; 30 171 152 16; 30 189 152 16; 30 207 152 16; 30 225 152 16; 30 243 152 16; "
+		"30 261 152 16; 30 279 152 16; 30 297 152 16; 30 315 152 16; 30 333 152 16; 30 351 152 16; "
+		"30 369 152 16; 30 387 152 16; 30 405 152 16; 30 423 152 16; 30 441 152 16; 30 459 152 16; "
+		"30 477 152 16; 30 495 152 16; 30 513 152 16; 30 531 152 16; 30 549 152 16; 30 567 152 16; "
+		"30 585 152 16; offset 10",
+		"list 263 181 114 144 26"},
+};
+
 }
 
 TEST_F(MenuLayout, golden_rectangles_at_both_screen_sizes)
 {
-	struct golden { unsigned w, h; const char *menu, *scroll, *list; };
-	// The box, then each item (x, y, w, h inside the box); the list box's box, its size and title height.
-	const golden goldens[] = {
-		{320, 200,
-			"box 50 27 220 145; 25 40 180 8; 25 49 180 8; 25 58 180 8; 25 67 180 8; 25 76 180 8; "
-			"25 85 180 8; 25 94 180 8; 25 103 180 8; 25 112 180 8; 25 121 180 8;",
-			"box 108 13 104 173; 15 32 74 8; 15 41 74 8; 15 50 74 8; 15 59 74 8; 15 68 74 8; 15 77 74 8; "
-			"15 86 74 8; 15 95 74 8; 15 104 74 8; 15 113 74 8; 15 122 74 8; 15 131 74 8; 15 140 74 8; "
-			"15 149 74 8; 15 158 74 8; 15 167 74 8; 15 176 74 8; 15 185 74 8; 15 194 74 8; 15 203 74 8; "
-			"15 212 74 8; 15 221 74 8; 15 230 74 8; 15 239 74 8; 15 248 74 8; 15 257 74 8; 15 266 74 8; "
-			"15 275 74 8; 15 284 74 8; 15 293 74 8; offset 10",
-			"list 130 70 59 72 13"},
-		{640, 480,
-			"box 110 95 420 289; 50 79 340 16; 50 97 340 16; 50 115 340 16; 50 133 340 16; 50 151 340 16; "
-			"50 169 340 16; 50 187 340 16; 50 205 340 16; 50 223 340 16; 50 241 340 16;",
-			"box 214 67 212 345; 30 63 152 16; 30 81 152 16; 30 99 152 16; 30 117 152 16; 30 135 152 16; "
-			"30 153 152 16; 30 171 152 16; 30 189 152 16; 30 207 152 16; 30 225 152 16; 30 243 152 16; "
-			"30 261 152 16; 30 279 152 16; 30 297 152 16; 30 315 152 16; 30 333 152 16; 30 351 152 16; "
-			"30 369 152 16; 30 387 152 16; 30 405 152 16; 30 423 152 16; 30 441 152 16; 30 459 152 16; "
-			"30 477 152 16; 30 495 152 16; 30 513 152 16; 30 531 152 16; 30 549 152 16; 30 567 152 16; "
-			"30 585 152 16; offset 10",
-			"list 263 181 114 144 26"},
-	};
 	for (const golden &g : goldens) {
 		set_mode(g.w, g.h);
 		item_list l = every_type();
@@ -106,6 +107,19 @@ TEST_F(MenuLayout, golden_rectangles_at_both_screen_sizes)
 		EXPECT_EQ(scroll, g.scroll) << g.w << "x" << g.h;
 		EXPECT_EQ(list, g.list) << g.w << "x" << g.h;
 	}
+}
+
+TEST_F(MenuLayout, a_new_screen_size_lays_the_menu_out_again_at_its_next_draw)
+{
+	item_list l = every_type();
+	menu_state *m = menu_create("Settings", "All the item types", l.size(), l.data(), nullptr, nullptr, 1, nullptr);
+	EXPECT_EQ(describe(*m), goldens[1].menu);
+	set_mode(320, 200);
+	draw(m->wind);
+	EXPECT_EQ(describe(*m), goldens[0].menu);
+	EXPECT_EQ(m->wind->canvas().bitmap.x, m->x);
+	EXPECT_EQ(m->wind->canvas().bitmap.width, m->w);
+	EXPECT_EQ(m->wind->canvas().bitmap.height, m->h);
 }
 
 TEST_F(MenuLayout, pictures_of_a_menu_a_scroll_box_a_list_box_and_a_message_box)
