@@ -1196,15 +1196,10 @@ void menu_draw_frame_background(zvc::gr_canvas &canvas, int x1, int y1, int x2, 
 	const float sx = Pictures.box_scale_x, sy = Pictures.box_scale_y;
 	if (Pictures.box) {
 		auto &stretched = Pictures.box_stretched;
+		// The stretched copy is kept while the rectangle keeps its size.
 		if (!stretched || stretched->bitmap.width != w || stretched->bitmap.height != h) {
-			// The part of the texture that covers the rectangle at the texture's own scale to the screen.
-			const auto &tex = Pictures.box->bitmap;
-			const int rw = std::clamp(int(float(w) / sx), 1, int(tex.width));
-			const int rh = std::clamp(int(float(h) / sy), 1, int(tex.height));
-			zvc::gr_canvas part;
-			zvc::gr_canvas_init_sub(part, *Pictures.box, 0, 0, unsigned(rw), unsigned(rh));
 			stretched = zvc::gr_canvas_create(unsigned(w), unsigned(h));
-			zvc::gr_canvas_stretch_blit(*stretched, part);
+			zvc::gr_canvas_stretch_blit(*stretched, *Pictures.box);
 		}
 		zvc::gr_bitmap_draw_clipped(canvas, x1, y1, stretched->bitmap);
 	} else
