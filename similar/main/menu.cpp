@@ -365,6 +365,9 @@ window_event_result menu_key_command(menu_state &menu, const window_event &event
 	const int old_choice = menu.citem;
 	bool used = false;
 	bool edited = false;
+	// Each key takes the character typed with it (if any) whatever it does, so that several keys of one
+	// pass neither lose nor repeat one.
+	const unsigned char typed = zvc::key_next_typed_char();
 
 	bool navigate = true;
 	if (zvc::keyd_pressed[zvc::KEY_NUMLOCK])
@@ -416,7 +419,6 @@ window_event_result menu_key_command(menu_state &menu, const window_event &event
 		}
 	}
 
-	// One typed character at most per key, so that several keys of one pass neither lose nor repeat one.
 	if (menu.citem >= 0 && !menu.all_text) {
 		menu_item &cur = menu.items[menu.citem];
 		if (is_text_field(cur)) {
@@ -429,7 +431,6 @@ window_event_result menu_key_command(menu_state &menu, const window_event &event
 					}
 					used = edited = true;
 				} else {
-					const unsigned char typed = zvc::key_next_typed_char();
 					if (typed != 255 && len < std::size_t(std::max(cur.min_value, 0)))
 						if (const char c = allowed_char(typed)) {
 							cur.text[len] = c;
@@ -440,7 +441,6 @@ window_event_result menu_key_command(menu_state &menu, const window_event &event
 				}
 			}
 		} else {
-			const unsigned char typed = zvc::key_next_typed_char();
 			if (typed != 255 && jump_to_letter(menu, typed)) {
 				used = true;
 				if (old_choice >= 0 && old_choice != menu.citem)

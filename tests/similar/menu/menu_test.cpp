@@ -188,6 +188,16 @@ TEST_F(Menu, text_fields_take_one_typed_character_per_key_and_report_changes)
 		zvc::key_handle(SDLKey(c), false, 0);
 	}
 	EXPECT_EQ(l.text(0), "abxy");
+	// A space that toggles a checkbox is used up with its key: the next key of the pass jumps by its own.
+	item_list c;
+	c.add(MENU_CHECKBOX, "check").add(MENU_BUTTON, "Bravo");
+	menu_state *cm = menu_create("Pass", nullptr, c.size(), c.data(), nullptr, nullptr, 0, nullptr);
+	zvc::key_clear_typed_chars();
+	zvc::key_handle(SDLK_SPACE, true, ' ');
+	zvc::key_handle(SDLK_b, true, 'b');
+	EXPECT_EQ(c.items[0].value, 1);
+	EXPECT_EQ(menu_get_current(cm), 1);
+	zvc::window_close(cm->wind);
 	// Leaving the field forgets its cursor.
 	press(SDLK_DOWN);
 	EXPECT_EQ(l.items[0].value, -1);
