@@ -3,6 +3,8 @@
 // Num Lock keypad, numbers and sliders, radio groups, the callback protocol, mouse hit boxes and the
 // reorder menu; message boxes run modally over SDL events.
 #include "similar/2d/pcx.h"
+#include "similar/main/game.h"
+#include "similar/main/multi.h"
 #include "tests/similar/menu/menu_fixture.h"
 #if ZV_GAME == 2
 #include "second_game/main/gamepal.h"
@@ -496,4 +498,28 @@ TEST_F(Menu, a_background_picture_fills_the_screen_in_its_own_palette)
 	zvc::gr_bitmap_free_data(picture);
 	zvc::window_close(m->wind);
 	gr_use_palette_table(ZV_GAME == 1 ? "PALETTE.256" : "default.256");
+}
+
+TEST_F(Menu, idle_passes_keep_the_frame_rate_unless_a_network_game_runs_its_window)
+{
+	item_list l;
+	l.add(MENU_BUTTON, "One");
+	menu_state *m = menu_create("Idle", nullptr, l.size(), l.data(), nullptr, nullptr, 0, nullptr);
+	zvc::Game_args.sys_max_fps = 50;
+	const auto idle_wait = [m] {
+		zvc::window_send_event(m->wind, zvc::window_event(zvc::EVENT_IDLE));
+		const std::uint32_t before = menutest::Fake_ms;
+		zvc::window_send_event(m->wind, zvc::window_event(zvc::EVENT_IDLE));
+		return menutest::Fake_ms - before;
+	};
+	EXPECT_EQ(idle_wait(), 20u);
+	// A network game with its game window open keeps its own pace.
+	const unsigned flags = game_mode_flags;
+	game_mode_flags |= GM_NETWORK;
+	current_game_window = m->wind;
+	EXPECT_EQ(idle_wait(), 0u);
+	current_game_window = nullptr;
+	EXPECT_EQ(idle_wait(), 20u);
+	game_mode_flags = flags;
+	zvc::Game_args.sys_max_fps = 0;
 }
