@@ -464,7 +464,8 @@ window_event_result menu_key_command(menu_state &menu, const window_event &event
 			}
 			if (step) {
 				const std::int64_t stepped = std::int64_t(it.value) + step;
-				it.value = std::int32_t(std::clamp<std::int64_t>(stepped, it.min_value, std::max(it.min_value, it.max_value)));
+				it.value = std::int32_t(
+					std::clamp<std::int64_t>(stepped, it.min_value, std::max(it.min_value, it.max_value)));
 				const int current = menu.citem;
 				menu.citem = old_choice;
 				const bool alive = notify(menu, EVENT_MENU_CHANGED);
