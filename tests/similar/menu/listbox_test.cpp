@@ -210,3 +210,34 @@ TEST_F(ListBox, a_line_wider_than_the_screen_scrolls_only_while_current)
 	EXPECT_EQ(m.item, 1);
 	EXPECT_EQ(m.pos, 1);
 }
+
+TEST_F(ListBox, a_callback_may_close_its_list_from_any_event)
+{
+	struct closer {
+		zvc::event_type at;
+		bool closed = false;
+		static zvc::window_event_result callback(listbox_state *list, const zvc::window_event &event, void *data)
+		{
+			auto &c = *static_cast<closer *>(data);
+			if (event.type == c.at && !c.closed) {
+				c.closed = true;
+				zvc::window_close(list->wind);
+			}
+			return zvc::window_event_result::ignored;
+		}
+	};
+	const char *lines[] = {"one", "two"};
+	const zvc::event_type events[] = {zvc::EVENT_KEY_COMMAND, EVENT_MENU_SELECTED, EVENT_MENU_DRAWN,
+		zvc::EVENT_WINDOW_DRAW};
+	for (zvc::event_type at : events) {
+		closer c{at};
+		listbox_state *l = listbox_create("Close", 2, lines, false, 0, closer::callback, &c);
+		ASSERT_NE(l, nullptr);
+		if (at == EVENT_MENU_DRAWN || at == zvc::EVENT_WINDOW_DRAW)
+			draw(l->wind);
+		else
+			press(SDLK_RETURN);
+		EXPECT_TRUE(c.closed) << at;
+		EXPECT_EQ(zvc::window_get_front(), nullptr) << at;
+	}
+}

@@ -523,3 +523,42 @@ TEST_F(Menu, idle_passes_keep_the_frame_rate_unless_a_network_game_runs_its_wind
 	game_mode_flags = flags;
 	zvc::Game_args.sys_max_fps = 0;
 }
+
+TEST_F(Menu, a_callback_may_close_its_menu_from_any_event)
+{
+	// The callback closes the menu's own window while the menu is handling the event.
+	struct closer {
+		zvc::event_type at;
+		bool closed = false;
+		static int callback(menu_state *menu, const zvc::window_event &event, void *data)
+		{
+			auto &c = *static_cast<closer *>(data);
+			if (event.type == c.at && !c.closed) {
+				c.closed = true;
+				zvc::window_close(menu->wind);
+			}
+			return 0;
+		}
+	};
+	const zvc::event_type events[] = {zvc::EVENT_KEY_COMMAND, EVENT_MENU_CHANGED, EVENT_MENU_SELECTED,
+		EVENT_MENU_DRAWN, zvc::EVENT_WINDOW_DRAW, zvc::EVENT_MOUSE_BUTTON_DOWN};
+	for (zvc::event_type at : events) {
+		item_list l;
+		l.add(MENU_CHECKBOX, "Check").add(MENU_BUTTON, "Go");
+		closer c{at};
+		menu_state *m = menu_create("Close", nullptr, l.size(), l.data(), closer::callback, &c, 0, nullptr);
+		ASSERT_NE(m, nullptr);
+		zvc::window *const w = m->wind;
+		if (at == zvc::EVENT_MOUSE_BUTTON_DOWN)
+			click(0, 0);
+		else if (at == EVENT_MENU_DRAWN || at == zvc::EVENT_WINDOW_DRAW)
+			draw(w);
+		else if (at == EVENT_MENU_SELECTED) {
+			press(SDLK_DOWN);
+			press(SDLK_RETURN);
+		} else
+			press(SDLK_SPACE, ' ');
+		EXPECT_TRUE(c.closed) << at;
+		EXPECT_EQ(zvc::window_get_front(), nullptr) << at;
+	}
+}
