@@ -165,6 +165,15 @@ void window::update_canvas()
 	init_window_canvas(*canv, *parent, x, y, w, h);
 }
 
+void window::set_rect(int nx, int ny, int nw, int nh)
+{
+	x = nx;
+	y = ny;
+	w = nw;
+	h = nh;
+	update_canvas();
+}
+
 window_event_result callback_window::event_handler(const window_event &event)
 {
 	return cb ? cb(this, event, userdata) : window_event_result::ignored;

@@ -114,6 +114,9 @@ public:
 	void set_exists_flag(bool *flag) { exists = flag; }
 	// Rebuilds the sub-canvas over the parent, clipped to its new size (after a screen-mode change).
 	void update_canvas();
+	// Moves the window to (x, y, w, h) of its parent and rebuilds its canvas there (a menu laid out
+	// again for a new screen size).
+	void set_rect(int x, int y, int w, int h);
 
 	// Stack bookkeeping of the window module (not for handlers).
 	struct stack_state {

@@ -17,4 +17,9 @@ ZV_UNBUILT void apply_flight_controls(object &obj)
 	(void)obj; // TODO(unbuilt): thrust and rotational thrust from the control record, the afterburner and the wiggle
 }
 
+ZV_UNBUILT void game_flush_inputs()
+{
+	// TODO(unbuilt): clears the control record and flushes the keyboard, joystick and mouse states
+}
+
 }

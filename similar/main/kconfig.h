@@ -31,4 +31,7 @@ extern control_info Controls;
 // Turns the movement part of the control record into the local ship's thrust and rotational thrust.
 void apply_flight_controls(object &obj);
 
+// Clears the control record and flushes the keyboard, joystick and mouse states.
+void game_flush_inputs();
+
 }

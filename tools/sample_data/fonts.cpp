@@ -234,6 +234,64 @@ zvtools::font_design make_font(const game_font_style &style, bool have_faces)
 	return builtin_font(style);
 }
 
+// The menus' indicator glyphs: radio buttons 0x7F/0x80, check boxes 0x81/0x82, the slider's ends 0x83/0x84,
+// cell 0x85 and thumb 0x86, scroll arrows 0x87/0x88. The small font has only the arrows, down at 0x80
+// and up at 0x82 (its 132 stays the fixed-width "1" of the gauges).
+void add_menu_indicators(const game_font_style &style, zvtools::font_design &design)
+{
+	const int height = design.height;
+	const int size = std::max(4, (design.baseline + 1) * 4 / 5);   // the indicator's square, on the baseline
+	const int top = std::max(0, design.baseline + 1 - size);
+	const int thick = std::max(1, size / 6);
+	const auto make = [&](unsigned c, int width, auto ink) {
+		coverage_glyph g;
+		g.width = width;
+		g.cover.assign(std::size_t(width) * std::size_t(height), 0);
+		for (int y = 0; y < size && top + y < height; ++y)
+			for (int x = 0; x < width; ++x)
+				if (ink(x, y))
+					g.cover[std::size_t(top + y) * std::size_t(width) + std::size_t(x)] = 255;
+		design.glyphs[c - FIRST_CHAR] = shade(style, g, height);
+	};
+	const int box = size + std::max(1, size / 4);   // advance of the square glyphs
+	const auto arrow = [&](unsigned c, bool up) {
+		make(c, box, [&](int x, int y) {
+			const int row = up ? y : size - 1 - y;
+			const int half = row * size / (2 * size - 1);
+			return std::abs(2 * x - (size - 1)) <= 2 * half + 1;
+		});
+	};
+	if (!style.colour) {
+		arrow(0x80, false);
+		arrow(0x82, true);
+		return;
+	}
+	const auto frame = [&](int x, int y) {
+		return x < size && (x < thick || y < thick || x >= size - thick || y >= size - thick);
+	};
+	const auto ring = [&](int x, int y, double from, double to) {
+		const double r = (size - 1) / 2.0, dx = x - r, dy = y - r;
+		const double d = std::sqrt(dx * dx + dy * dy);
+		return x < size && d >= from * r && d <= to * r + 0.25;
+	};
+	make(0x7f, box, [&](int x, int y) { return ring(x, y, 1.0 - 2.0 * thick / size, 1.0); });
+	make(0x80, box, [&](int x, int y) { return ring(x, y, 1.0 - 2.0 * thick / size, 1.0) || ring(x, y, 0, 0.45); });
+	make(0x81, box, frame);
+	make(0x82, box, [&](int x, int y) {
+		const int in = 2 * thick;
+		return frame(x, y) || (x >= in && y >= in && x < size - in && y < size - in);
+	});
+	const int cell = std::max(2, size / 2);
+	const int mid = size / 2;
+	const auto track = [&](int y) { return y >= mid - thick / 2 - 1 && y <= mid + thick / 2; };
+	make(0x83, cell, [&](int x, int y) { return x < thick || track(y); });
+	make(0x84, cell, [&](int x, int y) { return x >= cell - thick || track(y); });
+	make(0x85, cell, [&](int, int y) { return track(y); });
+	make(0x86, cell, [&](int x, int) { return x < cell - 1; });
+	arrow(0x87, true);
+	arrow(0x88, false);
+}
+
 }
 
 void sample_fonts(sample_set &set)
@@ -243,7 +301,9 @@ void sample_fonts(sample_set &set)
 	have_faces = TTF_Init() == 0;
 #endif
 	for (const auto &style : Game_font_styles) {
-		const zvtools::bytes file = zvtools::font_file(make_font(style, have_faces));
+		zvtools::font_design design = make_font(style, have_faces);
+		add_menu_indicators(style, design);
+		const zvtools::bytes file = zvtools::font_file(design);
 		set.hog2.add(style.file, file);
 		set.hog1.add(style.file, file);
 	}

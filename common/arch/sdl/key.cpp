@@ -112,6 +112,15 @@ void key_clear_typed_chars()
 	Typed_count = 0;
 }
 
+unsigned char key_next_typed_char()
+{
+	if (!Typed_count)
+		return 255;
+	const unsigned char c = static_cast<unsigned char>(Typed[0]);
+	std::memmove(Typed, Typed + 1, --Typed_count);
+	return c;
+}
+
 const char *key_name(int keycode)
 {
 	const int raw = keycode & 0xff;

@@ -50,6 +50,8 @@ std::int32_t key_modifier_bits();
 // The characters typed since the event loop last emptied the buffer (at most 16), and the emptying.
 std::string_view key_typed_chars();
 void key_clear_typed_chars();
+// Takes the oldest character out of the typed buffer; 255 when the buffer is empty.
+unsigned char key_next_typed_char();
 
 // The name of a key code (modifier bits ignored) for the binding screens; "" for a code with no key.
 const char *key_name(int keycode);

@@ -165,6 +165,22 @@ TEST_F(Input, TypedCharactersFillSixteenPlacesAndEmptyAtTheNextPass)
 	EXPECT_EQ(Typed_during_key, "");
 }
 
+TEST_F(Input, TheNextTypedCharacterIsTheOldestAndLeavesTheBuffer)
+{
+	key_clear_typed_chars();
+	EXPECT_EQ(key_next_typed_char(), 255);
+	key_handle(SDLK_a, true, 'a');
+	key_handle(SDLK_b, true, 'b');
+	key_handle(SDLK_c, true, 0xe9);
+	EXPECT_EQ(key_next_typed_char(), 'a');
+	key_handle(SDLK_d, true, 'd');
+	EXPECT_EQ(key_typed_chars(), "b\xe9" "d");
+	EXPECT_EQ(key_next_typed_char(), 'b');
+	EXPECT_EQ(key_next_typed_char(), 0xe9);
+	EXPECT_EQ(key_next_typed_char(), 'd');
+	EXPECT_EQ(key_next_typed_char(), 255);
+}
+
 TEST_F(Input, MouseButtonsWheelMotionAndDoubleClicks)
 {
 	push_button(SDL_BUTTON_LEFT, true);

@@ -8,12 +8,15 @@
 #include "common/raster/gr.h"
 #include "similar/arch/sdl/video.h"
 #include "similar/main/config.h"
+#include "similar/2d/palette.h"
 #include "similar/main/game.h"
+#include "similar/main/gamefont.h"
 #include "similar/main/ravidov.h"
 #include "tests/support/test_support.h"
 
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
+#include <physfs.h>
 
 #include <csignal>
 #include <cstdio>
@@ -229,7 +232,8 @@ protected:
 		zvc::key_init();
 		zvc::event_set_standard_handler(standard_event_handler);
 		zvc::event_set_flip(nullptr);
-		zvc::timer_set_tick_source([]() -> std::uint32_t { return 0; }, [](std::uint32_t) {});
+		// A test clock that only moves when waited on, so that the menus' frame limiter ends.
+		zvc::timer_set_tick_source([]() -> std::uint32_t { return fake_ms; }, [](std::uint32_t ms) { fake_ms += ms; });
 	}
 	static void TearDownTestSuite()
 	{
@@ -255,6 +259,7 @@ protected:
 		zvc::window_close(w);
 	}
 
+	static inline std::uint32_t fake_ms = 0;
 	static inline bool refuse_close = false;
 	static inline int keys_seen = 0;
 
@@ -304,16 +309,30 @@ TEST_F(StandardHandler, QuitInFrontOfMenusClosesOneWindowPerEvent)
 
 TEST_F(StandardHandler, QuitInFrontOfTheGameAsksThenClosesIt)
 {
+	// The question is a modal message box drawn in the game fonts; Enter answers with its first button.
+	const std::string archive = zvtest::sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+	ASSERT_TRUE(PHYSFS_mount(archive.c_str(), nullptr, 1));
+	gr_use_palette_table(ZV_GAME == 1 ? "PALETTE.256" : "default.256");
+	gamefont_load_all();
 	open_window();
 	current_game_window = open_window();
 	zvc::Game_args.sys_auto_demo = true;
 	push_quit();
+	// The first Enter is the next event the standard handler sees, which asks the question; the second
+	// answers it.
+	SDL_Event enter{};
+	enter.type = SDL_KEYDOWN;
+	enter.key.keysym.sym = SDLK_RETURN;
+	SDL_PushEvent(&enter);
+	SDL_PushEvent(&enter);
 	zvc::event_process();
 	zvc::event_process();
 	// The box answered with its first button: the auto demo is off and the game window closed.
 	EXPECT_FALSE(zvc::Game_args.sys_auto_demo);
 	EXPECT_NE(zvc::window_get_front(), current_game_window);
 	current_game_window = nullptr;
+	gamefont_unload_all();
+	PHYSFS_unmount(archive.c_str());
 }
 
 TEST_F(StandardHandler, AWindowThatRefusesToCloseEndsTheQuit)
