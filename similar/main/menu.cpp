@@ -1246,6 +1246,13 @@ int menu_message_box(const char *title, const char *const *buttons, int count, c
 {
 	if (count <= 0 || !buttons)
 		return -1;
+	// Before the screen and the game fonts exist (start-up, headless tools) no box can be drawn: the
+	// question goes to the console and the first button answers, as the platform's own boxes do.
+	if (!zvc::gr_current_screen || !game_fonts[GFONT_SMALL] || !game_fonts[GFONT_MEDIUM_1] ||
+		!game_fonts[GFONT_MEDIUM_2] || !game_fonts[GFONT_BIG_1]) {
+		zvc::console_printf(zvc::CON_NORMAL, "%s%s%s", title ? title : "", title ? ": " : "", text ? text : "");
+		return 0;
+	}
 	std::vector<menu_item> items(static_cast<std::size_t>(count));
 	for (int i = 0; i < count; ++i) {
 		items[std::size_t(i)].type = MENU_BUTTON;

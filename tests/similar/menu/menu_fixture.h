@@ -36,7 +36,7 @@ class screen : public ::testing::Test {
 protected:
 	static void SetUpTestSuite()
 	{
-		const std::string archive = zvtest::sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+		const std::string archive = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
 		ASSERT_TRUE(PHYSFS_init(nullptr));
 		ASSERT_TRUE(PHYSFS_mount(archive.c_str(), nullptr, 1)) << archive;
 		zvc::Game_args.dbg_bpp = 32;
@@ -89,6 +89,9 @@ protected:
 		if (zvc::gr_current_screen->width != w || zvc::gr_current_screen->height != h) {
 			ASSERT_EQ(ZV_NS::gr_set_mode(ZV_NS::screen_mode(w, h)), 0);
 		}
+		// The menus switch into the menu screen mode, which is the configured resolution.
+		ZV_NS::Game_config.GameResolution.width = w;
+		ZV_NS::Game_config.GameResolution.height = h;
 		zvc::window_update_canvases();
 	}
 

@@ -310,7 +310,7 @@ TEST_F(StandardHandler, QuitInFrontOfMenusClosesOneWindowPerEvent)
 TEST_F(StandardHandler, QuitInFrontOfTheGameAsksThenClosesIt)
 {
 	// The question is a modal message box drawn in the game fonts; Enter answers with its first button.
-	const std::string archive = zvtest::sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+	const std::string archive = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
 	ASSERT_TRUE(PHYSFS_mount(archive.c_str(), nullptr, 1));
 	gr_use_palette_table(ZV_GAME == 1 ? "PALETTE.256" : "default.256");
 	gamefont_load_all();
