@@ -15,4 +15,7 @@ extern std::array<std::uint8_t, zvc::MAX_SEGMENTS> map_seen_segments;
 // Set while the automap window is open (the game window then draws nothing).
 extern bool Automap_active;
 
+// Opens the automap window over the game.
+void do_automap();
+
 }

@@ -1,6 +1,8 @@
 // Frame composition: the 3D view with the HUD messages over it.
 #include "similar/main/gamerend.h"
 
+#include "common/include/unbuilt.h"
+
 #include "common/raster/gr.h"
 #include "similar/main/game.h"
 #include "similar/main/hud.h"
@@ -22,6 +24,16 @@ void gamerend_frame()
 	record.rendered_robots.clear();
 	render_view_frame(canvas, 0, record);
 	hud_draw_messages(canvas);
+}
+
+ZV_UNBUILT void gamerend_cycle_cockpit()
+{
+	// TODO(unbuilt): selects the next cockpit mode (2 after 0, 0 after 3, else 3), clears the HUD, saves the pilot
+}
+
+ZV_UNBUILT void gamerend_draw_message_box(const char *text, bool no_flip)
+{
+	(void)text, (void)no_flip; // TODO(unbuilt): draws the grey box with the text centred on the screen and flips
 }
 
 }

@@ -42,4 +42,9 @@ ZV_UNBUILT void spawn_player_arrival_effect(object &ship)
 	(void)ship; // TODO(unbuilt): creates the appearance effect and its sound at the ship
 }
 
+ZV_UNBUILT void new_game_begin(int level)
+{
+	(void)level; // TODO(unbuilt): resets the player for a new game and begins the level
+}
+
 }

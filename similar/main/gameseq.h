@@ -29,4 +29,7 @@ void accumulate_play_time();
 // The effect and sound of the ship arriving in the mine.
 void spawn_player_arrival_effect(object &ship);
 
+// A new single-player game from the level (the menus' level choice).
+void new_game_begin(int level);
+
 }

@@ -22,4 +22,9 @@ ZV_UNBUILT void game_flush_inputs()
 	// TODO(unbuilt): clears the control record and flushes the keyboard, joystick and mouse states
 }
 
+ZV_UNBUILT void kconfig_open_screen(int kind)
+{
+	(void)kind; // TODO(unbuilt): opens the binding screen of the device
+}
+
 }

@@ -34,4 +34,7 @@ void apply_flight_controls(object &obj);
 // Clears the control record and flushes the keyboard, joystick and mouse states.
 void game_flush_inputs();
 
+// The binding screen of the keyboard (0), joystick (1), mouse (2) or weapon keys (3).
+void kconfig_open_screen(int kind);
+
 }
