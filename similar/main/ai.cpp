@@ -20,6 +20,11 @@ ZV_UNBUILT void ai_add_awareness_event(const object &o, int kind)
 	(void)o, (void)kind; // TODO(unbuilt): records one awareness event (64 at most; none in a network game without robots)
 }
 
+ZV_UNBUILT void ai_robot_touched_player(objptridx robot, object &ship)
+{
+	(void)robot, (void)ship; // TODO(unbuilt): the robot-hit reaction, awareness 4, a thief's theft at most every 2.0 s
+}
+
 ZV_UNBUILT void ai_boss_hit(object &boss)
 {
 	(void)boss; // TODO(unbuilt): records the time of the hit for the boss's AI

@@ -8,6 +8,7 @@
 #include "similar/main/ai.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/collide.h"
+#include "similar/main/damage.h"
 #include "similar/main/digiobj.h"
 #include "similar/main/endlevel.h"
 #include "similar/main/fireball.h"
@@ -122,30 +123,29 @@ void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32
 	Sim.record("trail", sim_seam_detail::index_of(obj), static_cast<int>(count), 0, size, life);
 }
 
-// Collisions.
-void collide_object_pair(objptridx a, objptridx b, const vec3 &)
+// Collision handlers not built yet.
+void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &)
 {
-	Sim.record("pair", sim_seam_detail::index_of(a), sim_seam_detail::index_of(b));
-	if (Sim.on_object_pair)
-		Sim.on_object_pair(a, b);
+	Sim.record("robot_hit", sim_seam_detail::index_of(robot), sim_seam_detail::index_of(weapon));
 }
-std::uint8_t collide_object_with_wall(objptridx obj, fixed32 hit_speed, segptridx hitseg, unsigned hitside,
-	const vec3 &)
+void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &)
 {
-	Sim.record("wall", sim_seam_detail::index_of(obj), static_cast<int>(hitseg.get_index()), static_cast<int>(hitside),
-		hit_speed);
-	if (Sim.on_wall_hit)
-		Sim.on_wall_hit(obj);
-	return Sim.wall_hit_result;
+	Sim.record("reactor_hit", sim_seam_detail::index_of(reactor), sim_seam_detail::index_of(weapon));
 }
-void scrape_player_on_wall(objptridx obj, segptridx hitseg, unsigned hitside, const vec3 &)
+void player_touch_powerup(objptridx powerup) { Sim.record("touch_powerup", sim_seam_detail::index_of(powerup)); }
+void collide_player_and_marker(objptridx ship, objptridx marker)
 {
-	Sim.record("scrape", sim_seam_detail::index_of(obj), static_cast<int>(hitseg.get_index()), static_cast<int>(hitside));
+	Sim.record("marker", sim_seam_detail::index_of(ship), sim_seam_detail::index_of(marker));
 }
-int check_volatile_wall(objptridx obj, segptridx seg, unsigned sidenum)
+bool try_blow_up_wall_texture(segptridx seg, unsigned sidenum, const vec3 &, const object &, bool forced, bool)
 {
-	Sim.record("volatile", sim_seam_detail::index_of(obj), static_cast<int>(seg.get_index()), static_cast<int>(sidenum));
-	return Sim.volatile_kind;
+	Sim.record("blow_up_texture", static_cast<int>(seg.get_index()), static_cast<int>(sidenum), forced);
+	return false;
+}
+void ai_robot_touched_player(objptridx robot, object &) { Sim.record("robot_touched", sim_seam_detail::index_of(robot)); }
+void ai_add_awareness_event(const object &o, int kind)
+{
+	Sim.record("awareness", static_cast<int>(&o - Objects.items.data()), kind);
 }
 
 // The per-frame controllers.

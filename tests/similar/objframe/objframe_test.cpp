@@ -117,7 +117,7 @@ TEST_F(ObjectFrame, FrozenRobots)
 		SCOPED_TRACE(frozen ? "frozen" : "thawed");
 		sim_start(sim_mine::cube);
 		Game_suspended = frozen ? SUSP_ROBOTS : 0;
-		const auto r = sim_robot(0, sim_centre(0), {F1_0, 0, 0});
+		const auto r = sim_robot(0, {4 * F1_0, 4 * F1_0, 4 * F1_0}, {F1_0, 0, 0});   // clear of the ship
 		r->lifeleft = 5 * F1_0;
 		const vec3 pos = r->pos;
 		sim_frame();
@@ -401,13 +401,14 @@ TEST_F(ObjectFrame, SpinBlobsTrailsAndVolatileWalls)
 
 	// A volatile illusory wall on side 0 of segment 0, touched by the ship.
 	put_wall(0, 0, 0, WALL_ILLUSION, zvc::trigger_none);
-	Sim.volatile_kind = 1;
+	const unsigned lava = static_cast<std::uint16_t>(Segments[0].sides[0].tmap_num);
+	TmapInfo[lava].damage = F1_0;
 	object &ship = sim_ship();
 	ship.pos = {ship.size / 2, SIM_CUBE / 2, SIM_CUBE / 2};
 	sim_frames(2);
 	EXPECT_EQ(Sim.started(VOLATILE_WALL_SOUND_LAVA), 1u);
 	EXPECT_EQ(Player_in_volatile_wall[0], 1);
-	Sim.volatile_kind = VOLATILE_WALL_NONE;
+	TmapInfo[lava].damage = 0;
 	sim_frame();
 	EXPECT_EQ(Player_in_volatile_wall[0], 0);
 	ASSERT_FALSE(Sim.sounds.empty());
@@ -437,8 +438,9 @@ std::vector<std::string> scripted_scenario(sim_mine mine)
 	{
 		if (frame % 20 == 0 && Objects.count < MAX_OBJECTS - 10)
 		{
-			const int seg = static_cast<int>(ship.segnum);
-			sim_weapon(SIM_LASER, seg, ship.pos, random_dir(), frame % 40 ? 0 : PF_BOUNCE | PF_BOUNCES_TWICE, 3 * F1_0);
+			// Shots and debris start in the segment after the ship's, clear of it.
+			const int seg = static_cast<int>((ship.segnum + 1) % Segments.count);
+			sim_weapon(SIM_LASER, seg, sim_centre(seg), random_dir(), frame % 40 ? 0 : PF_BOUNCE | PF_BOUNCES_TWICE, 3 * F1_0);
 			sim_debris(seg, sim_centre(seg), random_dir(), F1_0 + zvc::game_rand() * 4);
 		}
 		sim_frame();
@@ -457,9 +459,8 @@ std::vector<std::string> scripted_scenario(sim_mine mine)
 		}
 		trace.push_back(std::move(line));
 	}
-	// The flight did what it is for: walls and objects were hit, debris ran out and was deleted.
-	EXPECT_GT(Sim.count("wall"), 20u);
-	EXPECT_GT(Sim.count("pair"), 0u);
+	// The flight did what it is for: shots ended at walls in explosions, debris blew up.
+	EXPECT_GT(Sim.count("explosion_frame"), 20u);
 	EXPECT_GT(Sim.count("start_explosion"), 5u);
 	EXPECT_LT(Object_slots_used, 30u);
 	sim_stop();
