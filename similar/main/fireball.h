@@ -19,6 +19,23 @@ void blast_nearby_glass(const object &obj, zvc::fixed32 damage);
 
 constexpr int VCLIP_SMALL_EXPLOSION = 2;
 
+constexpr int VCLIP_BIG_EXPLOSION = 0;          // the default explosion
+constexpr std::uint8_t WEAPON_EARTHSHAKER = 40;
+constexpr std::uint8_t WEAPON_EARTHSHAKER_MEGA = 58;
+constexpr int SOUND_BADASS_EXPLOSION = 11;
+constexpr fixed32 OBJECT_BLAST_DAMAGE = 50 * zvc::F1_0;
+constexpr fixed32 OBJECT_BLAST_RADIUS = 40 * zvc::F1_0;
+constexpr fixed32 OBJECT_BLAST_FORCE = 150 * zvc::F1_0;
+
+// An explosion of the clip at the point; with max damage above 0 (and a radius above 0) the player
+// ships, the reactor, robots (when there is a killer, not of the killer robot's kind) and mines within
+// the radius and in sight take damage and a push falling off with the distance. None when the table is
+// full.
+optobjptridx create_explosion_with_damage(const object *source, segptridx seg, const vec3 &pos, fixed32 size, int clip,
+	fixed32 max_damage, fixed32 radius, fixed32 max_force, const object *killer);
+// The object's first (which 0) or second (1) explosion clip: a robot's from its kind, the player ship's,
+// else the default.
+int object_explosion_vclip(const object &obj, int which);
 // A plain explosion of the clip at the point (no damage): an explosion object of type fireball, id the
 // clip, living the clip's play time. None when the table is full.
 optobjptridx create_simple_explosion(segptridx seg, const vec3 &pos, fixed32 size, int vclip);

@@ -9,4 +9,7 @@ namespace ZV_NS {
 // mine is still. It stays 0 in the first game, which has no mine quakes.
 extern zvc::fixed32 Mine_quake_magnitude;
 
+// An earthshaker's blast adds a start of the mine quake (the oldest of its start times).
+void mine_quake_add_start();
+
 }

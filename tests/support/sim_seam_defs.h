@@ -114,10 +114,6 @@ void object_start_explosion(objptridx obj, fixed32 delay)
 {
 	Sim.record("start_explosion", sim_seam_detail::index_of(obj), 0, 0, delay);
 }
-void weapon_splash_explosion(objptridx weapon, const vec3 &)
-{
-	Sim.record("splash", sim_seam_detail::index_of(weapon));
-}
 void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32 life)
 {
 	Sim.record("trail", sim_seam_detail::index_of(obj), static_cast<int>(count), 0, size, life);
@@ -177,7 +173,6 @@ void multi_send_create_explosion(unsigned pnum) { Sim.record("multi_create_explo
 void multi_send_player_explode(int kind) { Sim.record("multi_player_explode", kind); }
 
 // The death's hand-offs.
-void create_object_blast(objptridx obj) { Sim.record("blast", sim_seam_detail::index_of(obj)); }
 void drop_player_belongings(objptridx ship) { Sim.record("belongings", sim_seam_detail::index_of(ship)); }
 bool final_boss_level() { return Sim.final_boss_level; }
 void ai_start_boss_death(objptridx boss) { Sim.record("boss_death", sim_seam_detail::index_of(boss)); }

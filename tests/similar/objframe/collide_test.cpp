@@ -3,6 +3,7 @@
 #include "common/misc/error.h"
 #include "similar/main/bm.h"
 #include "similar/main/damage.h"
+#include "similar/main/fireball.h"
 #include "similar/main/game.h"
 #include "similar/main/laser.h"
 #include "similar/main/newdemo.h"
@@ -255,7 +256,7 @@ TEST_F(Collide, WeaponsAndDebrisAtWalls)
 	Sim.calls.clear();
 	const auto splash = sim_weapon(SIM_SPLASH_WEAPON, 0, {SIM_CUBE / 2, SIM_CUBE / 2, SIM_CUBE - F1_0}, {0, 0, F1_0});
 	collide_object_with_wall(splash, F1_0, vmsegptridx(0), 4, point);
-	EXPECT_EQ(Sim.count("splash"), 1u);
+	EXPECT_EQ(Sim.started(SOUND_BADASS_EXPLOSION), 1u) << "the splash explosion";
 	const auto d = sim_debris(0, sim_centre(0), zvc::VEC3_ZERO);
 	collide_object_with_wall(d, F1_0, vmsegptridx(0), 4, point);
 	EXPECT_EQ(Sim.count("start_explosion"), 1u);
@@ -318,7 +319,7 @@ TEST_F(Collide, WeaponsMeetingWeapons)
 		collide_object_pair(shot, mine, p);
 		EXPECT_EQ((mine->flags & OF_SHOULD_BE_DEAD) != 0, r.mine_dies);
 		EXPECT_EQ((shot->flags & OF_SHOULD_BE_DEAD) != 0, r.shot_dies);
-		EXPECT_EQ(Sim.count("splash"), r.mine_dies ? 1u : 0u);
+		EXPECT_EQ(Sim.started(SOUND_BADASS_EXPLOSION), r.mine_dies ? 1u : 0u) << "the splash explosion";
 		if (r.what == rows[2].what)
 		{
 			EXPECT_EQ(mine->lifeleft, r.apart / 64);

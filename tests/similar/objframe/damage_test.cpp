@@ -2,7 +2,11 @@
 
 #include "similar/main/bm.h"
 #include "similar/main/collide.h"
+#include "similar/main/fireball.h"
+#include "similar/main/segment.h"
+#include "similar/main/wall.h"
 #include "similar/main/game.h"
+#include "similar/main/laser.h"
 #include "similar/main/objframe.h"
 #include "similar/main/physics.h"
 #include "similar/main/player.h"
@@ -221,6 +225,92 @@ TEST_F(Damage, CollisionSoundLimiter)
 	EXPECT_FALSE(collision_sound_allowed());
 	game_time += F1_0 / 3;
 	EXPECT_TRUE(collision_sound_allowed());
+}
+
+// An explosion's damage and push fall off with the distance; robots are hurt only when there is a
+// killer; nothing reaches behind a wall, beyond the radius, or from a radius of 0.
+TEST_F(Damage, ExplosionFallsOffWithDistance)
+{
+	struct row
+	{
+		const char *what;
+		fixed32 distance;
+		fixed32 radius;
+		bool killer;
+		bool wall_between;
+		bool hurt;
+	};
+	const row rows[] = {
+		{"near", 2 * F1_0, 16 * F1_0, true, false, true},
+		{"far", 12 * F1_0, 16 * F1_0, true, false, true},
+		{"beyond the radius", 17 * F1_0, 16 * F1_0, true, false, false},
+		{"no killer", 2 * F1_0, 16 * F1_0, false, false, false},
+		{"behind a wall", 12 * F1_0, 16 * F1_0, true, true, false},
+		{"radius 0", 2 * F1_0, 0, true, false, false},
+	};
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		sim_start(sim_mine::corridor);
+		sim_ship().pos = {4 * F1_0, 4 * F1_0, 4 * F1_0};   // out of the way
+		obj_update_segment(vmobjptridx(0));
+		if (r.wall_between)
+		{
+			Walls.count = 2;
+			for (int i = 0; i < 2; ++i)
+			{
+				wall &w = Walls[static_cast<std::size_t>(i)];
+				w = {};
+				w.segnum = static_cast<std::int16_t>(i);
+				w.sidenum = i ? 5 : 4;
+				w.type = WALL_CLOSED;
+				w.linked_wall = -1;
+				w.trigger = zvc::trigger_none;
+				Segments[static_cast<std::size_t>(i)].sides[i ? 5 : 4].wall_num = static_cast<std::uint16_t>(i);
+			}
+		}
+		const vec3 blast{SIM_CUBE / 2, SIM_CUBE / 2, SIM_CUBE - 4 * F1_0};
+		const vec3 at{blast.x, blast.y, blast.z + r.distance};
+		const auto robot = sim_robot(find_segment_of_point(at, 0), at);
+		robot->shields = 100 * F1_0;
+		const fixed32 max_damage = 40 * F1_0, max_force = 20 * F1_0;
+		create_explosion_with_damage(nullptr, vmsegptridx(0), blast, F1_0, 0, max_damage, r.radius, max_force,
+			r.killer ? &sim_ship() : nullptr);
+		if (r.hurt)
+		{
+			const fixed32 d = zvc::vec3_dist_quick(robot->pos, blast);
+			EXPECT_EQ(robot->shields, 100 * F1_0 - (max_damage - zvc::fixed_mul_div(d, max_damage, r.radius)));
+			const fixed32 force = max_force - zvc::fixed_mul_div(d, max_force, r.radius);
+			EXPECT_NEAR(robot->mtype.phys_info.velocity.z, zvc::fixed_div(force, SIM_ROBOT_MASS), 64);
+		}
+		else
+		{
+			EXPECT_EQ(robot->shields, 100 * F1_0);
+			EXPECT_EQ(robot->mtype.phys_info.velocity, zvc::VEC3_ZERO);
+		}
+		sim_stop();
+	}
+}
+
+// A player ship in range loses the falling-off damage (a quarter at difficulty 0) and is pushed.
+TEST_F(Damage, ExplosionHurtsTheShip)
+{
+	const unsigned saved = Difficulty_level;
+	for (const unsigned difficulty : {2u, 0u})
+	{
+		SCOPED_TRACE(difficulty);
+		sim_start(sim_mine::cube);
+		Difficulty_level = difficulty;
+		object &ship = sim_ship();
+		ship.shields = 100 * F1_0;
+		const vec3 blast{ship.pos.x - 4 * F1_0, ship.pos.y, ship.pos.z};
+		create_explosion_with_damage(nullptr, vmsegptridx(0), blast, F1_0, 0, 16 * F1_0, 8 * F1_0, 8 * F1_0, nullptr);
+		const fixed32 damage = 16 * F1_0 - zvc::fixed_mul_div(zvc::vec3_dist_quick(ship.pos, blast), 16 * F1_0, 8 * F1_0);
+		EXPECT_EQ(ship.shields, 100 * F1_0 - (difficulty == 0 ? damage / 4 : damage));
+		EXPECT_GT(ship.mtype.phys_info.velocity.x, 0);
+		sim_stop();
+	}
+	Difficulty_level = saved;
 }
 
 }

@@ -78,7 +78,7 @@ TEST_F(Death, SequenceWithAFixedFrameTime)
 		EXPECT_EQ(camera->movement_type == MT_PHYSICS, t > DEATH_CAMERA_PHYSICS_TIME) << t;
 	}
 	EXPECT_GT(farthest, DEATH_CAMERA_MAX_DIST) << "the camera got well away";
-	EXPECT_EQ(Sim.count("blast"), 1u);
+	EXPECT_EQ(Sim.started(SOUND_BADASS_EXPLOSION), 1u) << "the ship's blast";
 	EXPECT_EQ(Sim.count("belongings"), 1u);
 	EXPECT_EQ(Sim.count("player_dead"), 0u);
 	EXPECT_EQ(ship.type, OBJ_GHOST);

@@ -3,6 +3,7 @@
 #include "common/misc/rand.h"
 #include "similar/main/bm.h"
 #include "similar/main/collide.h"
+#include "similar/main/fireball.h"
 #include "similar/main/game.h"
 #include "similar/main/gameseg.h"
 #include "similar/main/hostage.h"
@@ -76,7 +77,7 @@ TEST_F(ObjectFrame, LifeRunningOut)
 	const row rows[] = {
 		{"exactly 0", 0, 0, false, nullptr},
 		{"below 0", -1, 0, true, nullptr},
-		{"splash weapon", -1, 1, true, "splash"},
+		{"splash weapon", -1, 1, true, nullptr},
 		{"robot", -1, 2, true, "start_explosion"},
 		{"debris", -1, 3, true, "start_explosion"},
 	};
@@ -95,6 +96,7 @@ TEST_F(ObjectFrame, LifeRunningOut)
 		o->lifeleft = frame_delta + r.life_after;
 		const unsigned index = o.get_index();
 		sim_frame();
+		EXPECT_EQ(Sim.started(SOUND_BADASS_EXPLOSION), r.kind == 1 ? 1u : 0u) << "a splash weapon's explosion";
 		EXPECT_EQ(o->lifeleft, r.life_after);
 		EXPECT_EQ((o->flags & OF_SHOULD_BE_DEAD) != 0, r.flagged);
 		if (r.call)
