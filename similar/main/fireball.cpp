@@ -1,28 +1,116 @@
+// Explosions and drops: explosion objects, blasts with damage, exploding walls and afterburner blobs.
 #include "similar/main/fireball.h"
+
 #include "common/include/unbuilt.h"
+#include "common/misc/rand.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/damage.h"
 #include "similar/main/digiobj.h"
 #include "similar/main/fvi.h"
 #include "similar/main/game.h"
+#include "similar/main/gameseg.h"
 #include "similar/main/laser.h"
 #include "similar/main/physics.h"
 #include "similar/main/vclip.h"
+#include "similar/main/wall.h"
 #include "similar/main/weapon.h"
 
 #include <algorithm>
 
 namespace ZV_NS {
 
-ZV_UNBUILT void exploding_walls_reset()
+std::array<exploding_wall, MAX_EXPLODING_WALLS> Exploding_walls;
+
+void exploding_walls_reset()
 {
-	// TODO(unbuilt): frees the 10 exploding-wall entries.
+	Exploding_walls.fill({});
 }
 
-ZV_UNBUILT void exploding_wall_start(int segnum, unsigned sidenum)
+void exploding_wall_start(int segnum, unsigned sidenum)
 {
-	(void)segnum, (void)sidenum; // TODO(unbuilt): takes the first free entry, fraction 0, sound 31 at the side's centre
+	for (exploding_wall &e : Exploding_walls)
+		if (e.segnum == 0xFFFF)
+		{
+			e = {static_cast<std::uint16_t>(segnum), static_cast<std::uint8_t>(sidenum), 0};
+			const segment &seg = Segments[vcsegptridx.index(segnum)];
+			digi_attach_sound_to_side(SOUND_EXPLODING_WALL, segnum, sidenum, segment_side_center(seg, sidenum), false,
+				zvc::F1_0);
+			return;
+		}
+}
+
+namespace {
+
+// The blasted state of an exploding wall and of the wall behind it: the clip's last frame, flag 0x01.
+void blast_exploding_wall(unsigned segnum, unsigned sidenum)
+{
+	segment &seg = Segments[segnum];
+	if (!seg.sides[sidenum].has_wall())
+		return;
+	wall &w = Walls[vcwallptridx.index(seg.sides[sidenum].wall_num)];
+	w.flags |= WALL_BLASTED;
+	segment *cseg = nullptr;
+	unsigned cside = zvc::MAX_SIDES_PER_SEGMENT;
+	if (child_is_segment(seg.children[sidenum]))
+	{
+		cseg = &Segments[vcsegptridx.index(seg.children[sidenum])];
+		cside = side_toward_neighbour(static_cast<int>(segnum), *cseg);
+		if (cside < zvc::MAX_SIDES_PER_SEGMENT && cseg->sides[cside].has_wall())
+			Walls[vcwallptridx.index(cseg->sides[cside].wall_num)].flags |= WALL_BLASTED;
+	}
+	if (w.clip_num >= 0 && static_cast<unsigned>(w.clip_num) < std::min<std::size_t>(Num_wall_anims, MAX_WALL_ANIMS))
+	{
+		const int n = WallAnims[static_cast<std::size_t>(w.clip_num)].num_frames;
+		if (n > 0)
+			wall_set_anim_frame(vmsegptridx(segnum), sidenum, cside < zvc::MAX_SIDES_PER_SEGMENT ? cseg : nullptr, cside,
+				static_cast<unsigned>(w.clip_num), n - 1);
+	}
+}
+
+}
+
+void exploding_walls_frame()
+{
+	constexpr fixed32 fireball_size = 0x9000;
+	for (std::size_t i = 0; i < MAX_EXPLODING_WALLS; ++i)
+	{
+		exploding_wall &e = Exploding_walls[i];
+		if (e.segnum == 0xFFFF)
+			continue;
+		if (e.segnum >= Segments.count || e.sidenum >= zvc::MAX_SIDES_PER_SEGMENT)
+		{
+			e = {};
+			continue;
+		}
+		const fixed32 old_frac = e.time;
+		e.time = std::min(e.time + frame_delta, EXPLODING_WALL_TIME);
+		if (e.time > EXPLODING_WALL_BLAST_AT)
+			blast_exploding_wall(e.segnum, e.sidenum);
+		const int old_count = zvc::f2i(EXPLODING_WALL_FIREBALLS * zvc::fixed_mul(old_frac, old_frac));
+		const int new_count = zvc::f2i(EXPLODING_WALL_FIREBALLS * zvc::fixed_mul(e.time, e.time));
+		const segment &seg = Segments[e.segnum];
+		const auto verts = side_vertex_numbers(seg, e.sidenum);
+		const vec3 &v0 = Vertices[verts[0]], &v1 = Vertices[verts[1]], &v2 = Vertices[verts[2]];
+		const vec3 edge0 = zvc::vec3_sub(v0, v1), edge1 = zvc::vec3_sub(v2, v1);
+		for (int n = old_count; n < new_count; ++n)
+		{
+			vec3 pos = zvc::vec3_scale_add(v1, edge0, zvc::game_rand() * 2);
+			zvc::vec3_scale_add_to(pos, edge1, zvc::game_rand() * 2);
+			const fixed32 size = fireball_size + 2 * fireball_size * n / EXPLODING_WALL_FIREBALLS;
+			// Early fireballs start away from the wall, later ones closer.
+			zvc::vec3_scale_add_to(pos, seg.sides[e.sidenum].normals[0],
+				size * (EXPLODING_WALL_FIREBALLS - n) / EXPLODING_WALL_FIREBALLS);
+			const auto segh = vmsegptridx(e.segnum);
+			if (n & 3)
+				create_simple_explosion(segh, pos, size, VCLIP_SMALL_EXPLOSION);
+			else
+				create_explosion_with_damage(nullptr, segh, pos, size, VCLIP_SMALL_EXPLOSION, 4 * zvc::F1_0, 20 * zvc::F1_0,
+					50 * zvc::F1_0, nullptr);
+		}
+		if (e.time >= EXPLODING_WALL_TIME)
+			e = {};
+	}
 }
 
 ZV_UNBUILT void blast_nearby_glass(const object &obj, zvc::fixed32 damage)
@@ -199,9 +287,23 @@ void weapon_splash_explosion(objptridx weapon, const vec3 &point)
 		wi.damage_radius, damage, killer);
 }
 
-ZV_UNBUILT void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32 life)
+void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32 life)
 {
-	(void)obj, (void)count, (void)size, (void)life; // TODO(unbuilt): blobs of clip 95 behind the object
+	const object &o = *obj;
+	vec3 left = zvc::vec3_scale_add(o.pos, o.orient.forward, -o.size);
+	zvc::vec3_scale_add_to(left, o.orient.right, -o.size / 4);
+	const vec3 right = zvc::vec3_scale_add(left, o.orient.right, o.size / 2);
+	if (count == 1)
+		left = zvc::vec3_average(left, right);
+	if (const int seg = find_segment_of_point(left, static_cast<int>(o.segnum)); seg != -1)
+		create_simple_explosion(vmsegptridx(seg), left, size, VCLIP_AFTERBURNER_BLOB);
+	if (count > 1)
+		if (const int seg = find_segment_of_point(right, static_cast<int>(o.segnum)); seg != -1)
+		{
+			const auto blob = create_simple_explosion(vmsegptridx(seg), right, size, VCLIP_AFTERBURNER_BLOB);
+			if (blob && life != -1)
+				blob.get_pointer()->lifeleft = life;
+		}
 }
 
 }

@@ -6,9 +6,30 @@
 #include "common/mathlib/vecmat.h"
 #include "similar/main/object.h"
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 namespace ZV_NS {
 
 struct object;
+
+// Blastable walls blowing up: 10 at once; a free entry has segment 0xFFFF.
+constexpr std::size_t MAX_EXPLODING_WALLS = 10;
+constexpr fixed32 EXPLODING_WALL_TIME = zvc::F1_0;          // seconds of the whole effect
+constexpr fixed32 EXPLODING_WALL_BLAST_AT = zvc::F1_0 * 3 / 4;
+constexpr int EXPLODING_WALL_FIREBALLS = 32;
+constexpr int SOUND_EXPLODING_WALL = 31;
+constexpr int VCLIP_AFTERBURNER_BLOB = 95;
+struct exploding_wall
+{
+	std::uint16_t segnum = 0xFFFF;
+	std::uint8_t sidenum = 0;
+	fixed32 time = 0;   // elapsed fraction of the effect
+};
+extern std::array<exploding_wall, MAX_EXPLODING_WALLS> Exploding_walls;
+// Each wall's effect advances by the frame time: fireballs over the side, the wall blasted at 0.75.
+void exploding_walls_frame();
 
 // Frees every exploding-wall entry (level load).
 void exploding_walls_reset();

@@ -6,6 +6,7 @@
 #include "common/misc/rand.h"
 #include "similar/main/bm.h"
 #include "similar/main/damage.h"
+#include "similar/main/fireball.h"
 #include "similar/main/game.h"
 #include "similar/main/gamemine.h"
 #include "similar/main/gameseg.h"
@@ -66,7 +67,7 @@ zvtools::bytes small_table_file()
 	h.weapons[SIM_SPLASH_WEAPON].damage_radius = 10 * F1_0;
 	h.weapons[SIM_TRAIL_WEAPON].bytes18[7] = 32;   // afterburner (trail) size
 	h.powerups.push_back({0, 0, 2 * F1_0, 0});
-	h.vclips.resize(3);
+	h.vclips.resize(96);   // through the afterburner blob's clip 95
 	for (auto &v : h.vclips)
 	{
 		v.play_time = F1_0;
@@ -117,6 +118,7 @@ void reset_globals(fixed32 frame_time, std::uint32_t seed)
 	phys_seglist.count = 0;
 	Slew_object = nullptr;
 	Sim.reset();
+	exploding_walls_reset();
 	Fatal_expected_flag = false;
 }
 

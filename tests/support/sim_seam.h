@@ -39,7 +39,6 @@ struct sim_calls
 {
 	std::vector<std::string> hud;
 	std::vector<seam_sound> sounds;
-	std::vector<std::pair<int, unsigned>> exploding_walls;
 	int sounds_stopped_all = 0;
 	int exits_begun = 0;
 	int secret_levels_entered = 0;

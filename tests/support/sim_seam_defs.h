@@ -106,17 +106,11 @@ bool secret_save_absent() { return Sim.secret_save_gone; }
 void endlevel_begin_exit() { ++Sim.exits_begun; }
 
 // Explosions.
-void exploding_walls_reset() {}
-void exploding_wall_start(int segnum, unsigned sidenum) { Sim.exploding_walls.emplace_back(segnum, sidenum); }
 void blast_nearby_glass(const object &, zvc::fixed32) {}
 void explosion_object_frame(objptridx obj) { Sim.record("explosion_frame", sim_seam_detail::index_of(obj)); }
 void object_start_explosion(objptridx obj, fixed32 delay)
 {
 	Sim.record("start_explosion", sim_seam_detail::index_of(obj), 0, 0, delay);
-}
-void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32 life)
-{
-	Sim.record("trail", sim_seam_detail::index_of(obj), static_cast<int>(count), 0, size, life);
 }
 
 // Collision handlers not built yet.

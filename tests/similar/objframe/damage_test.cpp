@@ -313,5 +313,51 @@ TEST_F(Damage, ExplosionHurtsTheShip)
 	Difficulty_level = saved;
 }
 
+// An exploding wall: its sound, fireballs growing in number with the square of the time (32 in all),
+// the wall and the one behind it blasted once the effect passes 0.75, the entry freed at 1.0; ten at
+// once, an eleventh is refused.
+TEST_F(Damage, ExplodingWalls)
+{
+	sim_start(sim_mine::corridor);
+	for (int i = 0; i < 2; ++i)
+	{
+		wall &w = Walls[static_cast<std::size_t>(i)];
+		w = {};
+		w.segnum = static_cast<std::int16_t>(i);
+		w.sidenum = i ? 5 : 4;
+		w.type = WALL_BLASTABLE;
+		w.linked_wall = -1;
+		w.trigger = zvc::trigger_none;
+		w.clip_num = -1;
+		Segments[static_cast<std::size_t>(i)].sides[i ? 5 : 4].wall_num = static_cast<std::uint16_t>(i);
+	}
+	Walls.count = 2;
+	exploding_wall_start(0, 4);
+	EXPECT_EQ(Sim.started(SOUND_EXPLODING_WALL), 1u);
+	const auto fireballs = [] {
+		unsigned n = 0;
+		for (unsigned i = 0; i < Objects.count; ++i)
+			n += Objects[i].type == OBJ_FIREBALL && Objects[i].id == VCLIP_SMALL_EXPLOSION;
+		return n;
+	};
+	unsigned frames = 0;
+	while (Exploding_walls[0].segnum != 0xFFFF && frames < 100)
+	{
+		exploding_walls_frame();
+		++frames;
+		const fixed32 t = std::min(static_cast<fixed32>(frames) * frame_delta, EXPLODING_WALL_TIME);
+		EXPECT_EQ((Walls[0].flags & WALL_BLASTED) != 0, t > EXPLODING_WALL_BLAST_AT) << frames;
+		EXPECT_EQ(fireballs(), static_cast<unsigned>(zvc::f2i(EXPLODING_WALL_FIREBALLS * zvc::fixed_mul(t, t)))) << frames;
+	}
+	EXPECT_EQ(frames, 31u);   // 1.0 s of 1/30 s frames, rounded up
+	EXPECT_TRUE(Walls[1].flags & WALL_BLASTED);
+	EXPECT_EQ(fireballs(), 32u);
+	for (std::size_t i = 0; i < MAX_EXPLODING_WALLS + 1; ++i)
+		exploding_wall_start(0, 4);
+	for (const exploding_wall &e : Exploding_walls)
+		EXPECT_EQ(e.segnum, 0);
+	EXPECT_EQ(Sim.started(SOUND_EXPLODING_WALL), 1u + MAX_EXPLODING_WALLS);
+}
+
 }
 }

@@ -381,25 +381,31 @@ TEST_F(ObjectFrame, SpinBlobsTrailsAndVolatileWalls)
 	EXPECT_EQ(spinner->orient.up.x, 0) << "spins about its up vector";
 	EXPECT_NEAR(spinner->orient.up.y, F1_0, 8);
 	EXPECT_EQ(spinner->orient.up.z, 0);
-	const auto trails = Sim.of("trail");
-	ASSERT_GE(trails.size(), 1u);
-	EXPECT_EQ(trails[0].a, 0);
-	EXPECT_EQ(trails[0].b, 2);
-	EXPECT_EQ(trails[0].x, F1_0 * 5 / 2);
-	EXPECT_EQ(trails[0].y, -1);
-	EXPECT_FALSE(Drop_afterburner_blob_flag);
-	if constexpr (ZV_GAME >= 2)
+	// Blobs are explosions of clip 95: two behind the ship (the second one's life the default), one per
+	// trail blob of the weapon (second game), of size trail size / 16.
+	unsigned ship_blobs = 0, weapon_blobs = 0;
+	for (unsigned i = 0; i < Objects.count; ++i)
 	{
-		ASSERT_EQ(trails.size(), 2u);
-		EXPECT_EQ(trails[1].a, static_cast<int>(w.get_index()));
-		EXPECT_EQ(trails[1].x, i2f(32) / 16);
-		EXPECT_EQ(trails[1].y, 3 * F1_0 / 4);   // slow: 0.375 s, doubled outside network games
-#if ZV_GAME >= 2
-		EXPECT_EQ(w->ctype.laser_info.last_afterburner_time, 4 * SIM_FRAME_TICK);
-#endif
+		const object &o = Objects[i];
+		if (o.type != OBJ_FIREBALL || o.id != VCLIP_AFTERBURNER_BLOB)
+			continue;
+		if (o.segnum == w->segnum)
+		{
+			++weapon_blobs;
+			EXPECT_EQ(o.size, i2f(32) / 16);
+		}
+		else
+		{
+			++ship_blobs;
+			EXPECT_EQ(o.size, F1_0 * 5 / 2);
+		}
 	}
-	else
-		EXPECT_EQ(trails.size(), 1u);
+	EXPECT_EQ(ship_blobs, 2u);
+	EXPECT_EQ(weapon_blobs, ZV_GAME >= 2 ? 1u : 0u);
+	EXPECT_FALSE(Drop_afterburner_blob_flag);
+#if ZV_GAME >= 2
+	EXPECT_EQ(w->ctype.laser_info.last_afterburner_time, 4 * SIM_FRAME_TICK);
+#endif
 
 	// A volatile illusory wall on side 0 of segment 0, touched by the ship.
 	put_wall(0, 0, 0, WALL_ILLUSION, zvc::trigger_none);
