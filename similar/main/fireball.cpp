@@ -11,7 +11,9 @@
 #include "similar/main/game.h"
 #include "similar/main/gameseg.h"
 #include "similar/main/laser.h"
+#include "similar/main/multi.h"
 #include "similar/main/physics.h"
+#include "similar/main/polyobj.h"
 #include "similar/main/vclip.h"
 #include "similar/main/wall.h"
 #include "similar/main/weapon.h"
@@ -255,14 +257,195 @@ ZV_UNBUILT void drop_player_belongings(objptridx ship)
 	(void)ship; // TODO(unbuilt): laser levels, quad lasers, devices, primaries and missiles dropped as powerups
 }
 
-ZV_UNBUILT void explosion_object_frame(objptridx obj)
+namespace {
+
+constexpr std::uint8_t ROBOT_ENERGY_SUCKER = 44;   // its sub-model 5 is not thrown off
+constexpr unsigned ENERGY_SUCKER_PART = 5;
+
+const polygon_model *model_of(const object &o)
 {
-	(void)obj; // TODO(unbuilt): ends the explosion, blows up or removes the object it stands for
+	if (o.render_type != RT_POLYOBJ)
+		return nullptr;
+	const int m = o.rtype.pobj_info.model_num;
+	return m >= 0 && static_cast<std::size_t>(m) < MAX_POLYGON_MODELS ? &Polygon_models[static_cast<std::size_t>(m)] : nullptr;
 }
 
-ZV_UNBUILT void object_start_explosion(objptridx obj, fixed32 delay)
+// One sub-model of the parent flying off in a random direction, spinning, for 1.5 to 3.5 s.
+void create_debris(const object &parent, unsigned submodel)
 {
-	(void)obj, (void)delay; // TODO(unbuilt): the death explosion (hidden delayed explosion, or at once with debris)
+	const polygon_model *pm = model_of(parent);
+	if (!pm || submodel >= MAX_SUBMODELS)
+		return;
+	const auto h = object_create(OBJ_DEBRIS, 0, vmsegptridx(parent.segnum), parent.pos, &parent.orient,
+		pm->submodel_rads[submodel], CT_DEBRIS, MT_PHYSICS, RT_POLYOBJ);
+	if (!h)
+		return;
+	object &d = *h.get_pointer();
+	d.rtype.pobj_info.model_num = parent.rtype.pobj_info.model_num;
+	d.rtype.pobj_info.subobj_flags = 1u << submodel;
+	d.rtype.pobj_info.tmap_override = parent.rtype.pobj_info.tmap_override;
+	physics_state &p = d.mtype.phys_info;
+	p.velocity = {zvc::GAME_RAND_MAX / 2 - zvc::game_rand(), zvc::GAME_RAND_MAX / 2 - zvc::game_rand(),
+		zvc::GAME_RAND_MAX / 2 - zvc::game_rand()};
+	zvc::vec3_normalize_quick(p.velocity);
+	zvc::vec3_scale(p.velocity, zvc::i2f(10 + 30 * zvc::game_rand() / zvc::GAME_RAND_MAX));
+	if (parent.movement_type == MT_PHYSICS)
+		zvc::vec3_add_to(p.velocity, parent.mtype.phys_info.velocity);
+	p.rotvel = {zvc::game_rand() + 0x1000, zvc::game_rand() * 2 + 0x4000, zvc::game_rand() * 3 + 0x2000};
+	d.lifeleft = 3 * DEBRIS_LIFE / 4 + zvc::fixed_mul(zvc::game_rand(), DEBRIS_LIFE);
+	p.mass = parent.movement_type == MT_PHYSICS && parent.size
+		? zvc::fixed_mul_div(parent.mtype.phys_info.mass, d.size, parent.size)
+		: zvc::F1_0;
+	p.drag = 0;
+}
+
+// The explosion takes over the physics of the object it stands for.
+void follow_physics(object &expl, const object &of)
+{
+	if (of.movement_type != MT_PHYSICS)
+		return;
+	expl.movement_type = MT_PHYSICS;
+	expl.mtype.phys_info = of.mtype.phys_info;
+}
+
+}
+
+void explode_model(objptridx obj)
+{
+	object &o = *obj;
+	if (!model_of(o))
+		return;
+	const int m = o.rtype.pobj_info.model_num;
+	if (Dying_modelnums[static_cast<std::size_t>(m)] != -1)
+		o.rtype.pobj_info.model_num = Dying_modelnums[static_cast<std::size_t>(m)];
+	const polygon_model *pm = model_of(o);
+	if (!pm || pm->n_models <= 1)
+		return;
+	const unsigned n = static_cast<unsigned>(std::min<std::int32_t>(pm->n_models, MAX_SUBMODELS));
+	for (unsigned i = 1; i < n; ++i)
+		if (!(i == ENERGY_SUCKER_PART && o.type == OBJ_ROBOT && o.id == ROBOT_ENERGY_SUCKER))
+			create_debris(o, i);
+	o.rtype.pobj_info.subobj_flags = 1;
+}
+
+void maybe_delete_object(object &obj)
+{
+	const int m = obj.rtype.pobj_info.model_num;
+	if (obj.render_type == RT_POLYOBJ && m >= 0 && static_cast<std::size_t>(m) < MAX_POLYGON_MODELS &&
+		Dead_modelnums[static_cast<std::size_t>(m)] != -1)
+	{
+		obj.rtype.pobj_info.model_num = Dead_modelnums[static_cast<std::size_t>(m)];
+		obj.flags |= OF_DESTROYED;
+	}
+	else if (obj.type == OBJ_PLAYER)
+		obj.render_type = RT_NONE;
+	else
+		obj.flags |= OF_SHOULD_BE_DEAD;
+}
+
+void object_start_explosion(objptridx obj, fixed32 delay)
+{
+	object &o = *obj;
+	if (o.flags & OF_EXPLODING)
+		return;
+	if (delay)
+	{
+		const auto h = object_create(OBJ_FIREBALL, VCLIP_NONE, vmsegptridx(o.segnum), o.pos, nullptr, 0, CT_EXPLOSION, MT_NONE,
+			RT_NONE);
+		if (!h)
+		{
+			maybe_delete_object(o);
+			return;
+		}
+		object &e = *h.get_pointer();
+		e.lifeleft = delay;
+		e.ctype.expl_info.delete_objnum = static_cast<std::int16_t>(obj.get_index());
+		e.ctype.expl_info.delete_time = -1;
+		e.ctype.expl_info.spawn_time = 0;
+	}
+	else
+	{
+		const auto h = create_simple_explosion(vmsegptridx(o.segnum), o.pos, zvc::fixed_mul(o.size, EXPLOSION_SCALE),
+			object_explosion_vclip(o, 0));
+		if (!h)
+		{
+			maybe_delete_object(o);
+			return;
+		}
+		if (o.type != OBJ_DEBRIS)
+			follow_physics(*h.get_pointer(), o);
+		if (o.render_type == RT_POLYOBJ && o.type != OBJ_DEBRIS)
+			explode_model(obj);
+		maybe_delete_object(o);
+	}
+	o.flags |= OF_EXPLODING;
+	o.control_type = CT_NONE;
+}
+
+void explosion_object_frame(objptridx obj)
+{
+	object &e = *obj;
+	explosion_object_state &x = e.ctype.expl_info;
+	if (e.lifeleft <= 0)
+	{
+		e.flags |= OF_SHOULD_BE_DEAD;
+		e.lifeleft = 0;
+	}
+	if (x.spawn_time == -1 && x.delete_time == -1)
+		return;
+	if (x.delete_objnum < 0 || x.delete_objnum >= static_cast<int>(Objects.count))
+		return;
+	const auto del = vmobjptridx(x.delete_objnum);
+	object &d = *del;
+	if (d.type == OBJ_NONE)
+		return;
+	if (e.lifeleft <= x.spawn_time)
+	{
+		const robot_info *ri =
+			d.type == OBJ_ROBOT && d.id < std::min<std::size_t>(N_robot_types, MAX_ROBOT_TYPES) ? &Robot_info[d.id] : nullptr;
+		const fixed32 size = zvc::fixed_mul(d.size, EXPLOSION_SCALE);
+		const int clip = object_explosion_vclip(d, 1);
+		optobjptridx blast;
+		if (ri && ri->badass)
+			blast = create_explosion_with_damage(nullptr, vmsegptridx(d.segnum), d.pos, size, clip, zvc::i2f(ri->badass),
+				zvc::i2f(4 * ri->badass), zvc::i2f(35 * ri->badass), &d);
+		else
+			blast = create_simple_explosion(vmsegptridx(d.segnum), d.pos, size, clip);
+		const bool single = !(game_mode_flags & GM_NETWORK);
+		if (d.contains_count > 0 && single)
+			object_create_egg(del);
+		else if (ri && single && ri->contains_count && ((zvc::game_rand() * 16) >> 15) < ri->contains_prob)
+		{
+			d.contains_count = static_cast<std::uint8_t>(((zvc::game_rand() * ri->contains_count) >> 15) + 1);
+			d.contains_type = ri->contains_type;
+			d.contains_id = ri->contains_id;
+			object_create_egg(del);
+		}
+		if (ri && ri->exp2_sound_num > -1)
+			digi_attach_sound_to_side(ri->exp2_sound_num, static_cast<int>(d.segnum), 0, d.pos, false, zvc::F1_0);
+		x.spawn_time = -1;
+		if (d.render_type == RT_POLYOBJ)
+			explode_model(del);
+		if (blast)
+		{
+			object &b = *blast.get_pointer();
+			follow_physics(b, d);
+			b.ctype.expl_info.delete_time = b.lifeleft / 2;
+			b.ctype.expl_info.delete_objnum = static_cast<std::int16_t>(del.get_index());
+		}
+		else
+			maybe_delete_object(d);
+	}
+	if (x.delete_time != -1 && e.lifeleft <= x.delete_time)
+	{
+		x.delete_time = -1;
+		maybe_delete_object(d);
+	}
+}
+
+ZV_UNBUILT void object_create_egg(objptridx obj)
+{
+	(void)obj; // TODO(unbuilt): the contents (adjusted powerups, or robots) drop with random velocities
 }
 
 void weapon_splash_explosion(objptridx weapon, const vec3 &point)

@@ -66,11 +66,24 @@ void create_object_blast(objptridx obj);
 // What a dead player's ship carries becomes powerups around it.
 void drop_player_belongings(objptridx ship);
 
+constexpr fixed32 EXPLOSION_SCALE = zvc::F1_0 * 5 / 2;   // an object's explosion to its size
+constexpr fixed32 DEBRIS_LIFE = 2 * zvc::F1_0;
+constexpr std::uint8_t VCLIP_NONE = 255;                   // the hidden explosion of a delayed death
+
 // The per-frame work of an explosion object: its end, and the delayed blow-up or removal of the object
 // it stands for.
 void explosion_object_frame(objptridx obj);
-// Starts the object's death explosion now (delay 0) or after the delay.
+// Starts the object's death explosion now (delay 0) or after the delay; nothing for an object already
+// exploding.
 void object_start_explosion(objptridx obj, fixed32 delay);
+// A polygon-model object breaks up: it takes its dying model, and each sub-model but the first flies
+// off as debris.
+void explode_model(objptridx obj);
+// The object is done: its dead model (flag destroyed), or it is removed (a player ship only stops
+// being drawn).
+void maybe_delete_object(object &obj);
+// An object's contents drop where it died (powerups adjusted first).
+void object_create_egg(objptridx obj);
 // A weapon with splash damage exploding at the point (sound, explosion with damage, mine quake).
 void weapon_splash_explosion(objptridx weapon, const vec3 &point);
 // Afterburner blobs behind the object: 1 or 2 of the size, life -1 for the clip's own.

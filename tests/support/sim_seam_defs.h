@@ -107,10 +107,9 @@ void endlevel_begin_exit() { ++Sim.exits_begun; }
 
 // Explosions.
 void blast_nearby_glass(const object &, zvc::fixed32) {}
-void explosion_object_frame(objptridx obj) { Sim.record("explosion_frame", sim_seam_detail::index_of(obj)); }
-void object_start_explosion(objptridx obj, fixed32 delay)
+void object_create_egg(objptridx obj)
 {
-	Sim.record("start_explosion", sim_seam_detail::index_of(obj), 0, 0, delay);
+	Sim.record("egg", sim_seam_detail::index_of(obj), obj->contains_type, obj->contains_id, obj->contains_count);
 }
 
 // Collision handlers not built yet.

@@ -66,9 +66,9 @@ TEST_F(Collide, KeyTableInBothOrders)
 			[](objptridx a, objptridx) { return Players[0].hostages_on_board == 1 && (a->flags & OF_SHOULD_BE_DEAD); }},
 		{"robot, ship", OBJ_ROBOT, OBJ_PLAYER, [](objptridx, objptridx) { return Sim.count("robot_touched") == 1; }},
 		{"weapon, debris", OBJ_WEAPON, OBJ_DEBRIS,
-			[](objptridx a, objptridx) { return Sim.count("start_explosion") == 1 && (a->flags & OF_SHOULD_BE_DEAD); }},
+			[](objptridx a, objptridx b) { return (b->flags & OF_EXPLODING) && (a->flags & OF_SHOULD_BE_DEAD); }},
 		{"weapon, clutter", OBJ_WEAPON, OBJ_CLUTTER,
-			[](objptridx a, objptridx) { return Sim.count("start_explosion") == 1 && (a->flags & OF_SHOULD_BE_DEAD); }},
+			[](objptridx a, objptridx b) { return (b->flags & OF_EXPLODING) && (a->flags & OF_SHOULD_BE_DEAD); }},
 		{"ship, clutter", OBJ_PLAYER, OBJ_CLUTTER, [](objptridx a, objptridx) { return a->mtype.phys_info.velocity.x != 0; }},
 		{"robot, robot: nothing", OBJ_ROBOT, OBJ_ROBOT, [](objptridx a, objptridx b) {
 			 return a->mtype.phys_info.velocity.x == F1_0 && b->mtype.phys_info.velocity.x == 0 && Sim.calls.empty();
@@ -259,7 +259,7 @@ TEST_F(Collide, WeaponsAndDebrisAtWalls)
 	EXPECT_EQ(Sim.started(SOUND_BADASS_EXPLOSION), 1u) << "the splash explosion";
 	const auto d = sim_debris(0, sim_centre(0), zvc::VEC3_ZERO);
 	collide_object_with_wall(d, F1_0, vmsegptridx(0), 4, point);
-	EXPECT_EQ(Sim.count("start_explosion"), 1u);
+	EXPECT_TRUE(d->flags & OF_EXPLODING);
 }
 
 // A player's shot opens the door it hits.

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace ZV_NS {
 namespace {
@@ -82,14 +83,14 @@ TEST_F(Damage, RobotTakesDamage)
 		int kind;   // 0 plain, 1 kamikaze, 2 boss, 3 death roll, 4 exploding
 		bool dies;
 		const char *call;
-		fixed32 delay;
+		fixed32 delay;   // of the death explosion, -1 none
 	};
 	const row rows[] = {
-		{"plain", 0, true, "start_explosion", ROBOT_DEATH_DELAY},
-		{"kamikaze", 1, true, "start_explosion", ZV_GAME >= 2 ? KAMIKAZE_DEATH_DELAY : ROBOT_DEATH_DELAY},
-		{"boss", 2, true, "boss_death", 0},
-		{"death roll", 3, true, ZV_GAME >= 2 ? "death_roll" : "start_explosion", ZV_GAME >= 2 ? 0 : ROBOT_DEATH_DELAY},
-		{"exploding", 4, false, nullptr, 0},
+		{"plain", 0, true, nullptr, ROBOT_DEATH_DELAY},
+		{"kamikaze", 1, true, nullptr, ZV_GAME >= 2 ? KAMIKAZE_DEATH_DELAY : ROBOT_DEATH_DELAY},
+		{"boss", 2, true, "boss_death", -1},
+		{"death roll", 3, true, ZV_GAME >= 2 ? "death_roll" : nullptr, ZV_GAME >= 2 ? -1 : ROBOT_DEATH_DELAY},
+		{"exploding", 4, false, nullptr, -1},
 	};
 	for (const row &r : rows)
 	{
@@ -108,8 +109,14 @@ TEST_F(Damage, RobotTakesDamage)
 		EXPECT_EQ(Players[0].num_kills_total, r.dies ? 1 : 0);
 		if (r.call)
 		{
-			ASSERT_EQ(Sim.count(r.call), 1u);
-			EXPECT_EQ(Sim.of(r.call)[0].x, r.delay);
+			EXPECT_EQ(Sim.count(r.call), 1u);
+		}
+		// A delayed death: a hidden explosion with the delay as its life, the robot inert and exploding.
+		EXPECT_EQ(sim_pending_death(robot.get_index()), r.delay);
+		if (r.delay != -1)
+		{
+			EXPECT_TRUE(robot->flags & OF_EXPLODING);
+			EXPECT_EQ(robot->control_type, CT_NONE);
 		}
 		// Dead robots take nothing more.
 		EXPECT_FALSE(robot_take_damage(robot, F1_0, 0));
@@ -357,6 +364,112 @@ TEST_F(Damage, ExplodingWalls)
 	for (const exploding_wall &e : Exploding_walls)
 		EXPECT_EQ(e.segnum, 0);
 	EXPECT_EQ(Sim.started(SOUND_EXPLODING_WALL), 1u + MAX_EXPLODING_WALLS);
+}
+
+// A delayed death: after the delay the robot blows up once (its second clip at 2.5 x its size), its
+// two outer sub-models fly off as debris while it keeps drawing the body, and it is removed half-way
+// through the blast.
+TEST_F(Damage, DelayedDeathBlowsUpOnce)
+{
+	sim_start(sim_mine::junction);
+	const auto robot = sim_robot(4, sim_centre(4));
+	robot->rtype.pobj_info.model_num = SIM_BREAKING_MODEL;
+	const unsigned index = robot.get_index();
+	object_start_explosion(robot, F1_0 / 4);
+	EXPECT_TRUE(robot->flags & OF_EXPLODING);
+	object_start_explosion(robot, F1_0 / 4);   // already exploding: nothing more
+	EXPECT_EQ(sim_pending_death(index), F1_0 / 4);
+	const auto debris = [] {
+		unsigned n = 0;
+		for (unsigned i = 0; i < Objects.count; ++i)
+			n += Objects[i].type == OBJ_DEBRIS;
+		return n;
+	};
+	unsigned frames = 0;
+	while (sim_pending_death(index) != -1 && frames < 30)
+	{
+		EXPECT_EQ(debris(), 0u);
+		sim_frame();
+		++frames;
+	}
+	EXPECT_EQ(frames, 8u);   // 0.25 s of 1/30 s frames
+	const auto blasts = [index] {
+		unsigned n = 0;
+		for (unsigned i = 0; i < Objects.count; ++i)
+			n += Objects[i].type == OBJ_FIREBALL && Objects[i].id != VCLIP_NONE &&
+				Objects[i].ctype.expl_info.delete_objnum == static_cast<int>(index);
+		return n;
+	};
+	sim_frame();   // the blow-up
+	EXPECT_EQ(debris(), 2u);
+	EXPECT_EQ(blasts(), 1u);
+	EXPECT_EQ(robot->rtype.pobj_info.subobj_flags, 1u);
+	for (unsigned i = 0; i < Objects.count; ++i)
+		if (Objects[i].type == OBJ_DEBRIS)
+		{
+			EXPECT_TRUE(Objects[i].rtype.pobj_info.subobj_flags == 2u || Objects[i].rtype.pobj_info.subobj_flags == 4u);
+			EXPECT_GE(Objects[i].lifeleft, 3 * DEBRIS_LIFE / 4);
+		}
+	for (int i = 0; i < 30 && Objects[index].type != OBJ_NONE; ++i)
+	{
+		sim_frame();
+		EXPECT_LE(blasts(), 1u) << "one blow-up";
+	}
+	EXPECT_EQ(Objects[index].type, OBJ_NONE) << "removed once the blast is half done";
+}
+
+// A robot kind's egg: with probability (its probability) / 16 a random count from 1 to its count of
+// its contents drops, the same for the same seed; an object's own contents always drop.
+TEST_F(Damage, EggsFromASeededGenerator)
+{
+	struct row
+	{
+		const char *what;
+		std::uint8_t prob;
+		std::uint8_t own_count;
+		bool egg;
+	};
+	const row rows[] = {
+		{"always", 16, 0, true},
+		{"never", 0, 0, false},
+		{"own contents", 0, 2, true},
+	};
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		std::vector<int> counts;
+		for (int run = 0; run < 2; ++run)
+		{
+			sim_start(sim_mine::cube, SIM_FRAME_TICK, 99);
+			robot_info &ri = Robot_info[SIM_ROBOT_KIND];
+			ri.contains_count = 3;
+			ri.contains_prob = r.prob;
+			ri.contains_type = OBJ_POWERUP;
+			ri.contains_id = 1;
+			const auto robot = sim_robot(0, {4 * F1_0, 4 * F1_0, 4 * F1_0});
+			robot->contains_count = r.own_count;
+			robot->contains_type = OBJ_POWERUP;
+			robot->contains_id = 5;
+			object_start_explosion(robot, 1);
+			sim_frames(2);
+			ASSERT_EQ(Sim.count("egg"), r.egg ? 1u : 0u);
+			if (r.egg)
+			{
+				const sim_call egg = Sim.of("egg")[0];
+				EXPECT_EQ(egg.a, static_cast<int>(robot.get_index()));
+				EXPECT_EQ(egg.b, OBJ_POWERUP);
+				EXPECT_EQ(egg.c, r.own_count ? 5 : 1);
+				EXPECT_GE(egg.x, 1);
+				EXPECT_LE(egg.x, r.own_count ? 2 : 3);
+				counts.push_back(egg.x);
+			}
+			sim_stop();
+		}
+		if (r.egg)
+		{
+			EXPECT_EQ(counts[0], counts[1]);
+		}
+	}
 }
 
 }

@@ -85,7 +85,7 @@ TEST_F(Death, SequenceWithAFixedFrameTime)
 	EXPECT_EQ(ship.render_type, RT_NONE);
 	ASSERT_EQ(Sim.hud.size(), 1u);
 	EXPECT_EQ(Sim.hud[0], "No hostages lost");
-	EXPECT_GT(Sim.count("start_explosion"), 0u);
+	EXPECT_TRUE(ship.flags & OF_EXPLODING);
 }
 
 // The lost hostages' message by their number.

@@ -72,14 +72,14 @@ TEST_F(ObjectFrame, LifeRunningOut)
 		fixed32 life_after;   // life left after the frame
 		int kind;             // 0 clutter, 1 splash weapon, 2 robot, 3 debris
 		bool flagged;
-		const char *call;
+		bool explodes;   // its death explosion starts at once
 	};
 	const row rows[] = {
-		{"exactly 0", 0, 0, false, nullptr},
-		{"below 0", -1, 0, true, nullptr},
-		{"splash weapon", -1, 1, true, nullptr},
-		{"robot", -1, 2, true, "start_explosion"},
-		{"debris", -1, 3, true, "start_explosion"},
+		{"exactly 0", 0, 0, false, false},
+		{"below 0", -1, 0, true, false},
+		{"splash weapon", -1, 1, true, false},
+		{"robot", -1, 2, true, true},
+		{"debris", -1, 3, true, true},
 	};
 	for (const row &r : rows)
 	{
@@ -99,12 +99,9 @@ TEST_F(ObjectFrame, LifeRunningOut)
 		EXPECT_EQ(Sim.started(SOUND_BADASS_EXPLOSION), r.kind == 1 ? 1u : 0u) << "a splash weapon's explosion";
 		EXPECT_EQ(o->lifeleft, r.life_after);
 		EXPECT_EQ((o->flags & OF_SHOULD_BE_DEAD) != 0, r.flagged);
-		if (r.call)
-		{
-			ASSERT_EQ(Sim.count(r.call), 1u);
-			EXPECT_EQ(Sim.of(r.call)[0].a, static_cast<int>(index));
-			EXPECT_EQ(Sim.of(r.call)[0].x, 0);   // a death explosion starts without delay
-		}
+		EXPECT_EQ((o->flags & OF_EXPLODING) != 0, r.explodes);
+		EXPECT_EQ(sim_explosions() > 0, r.explodes || r.kind == 1);
+		EXPECT_EQ(sim_pending_death(index), -1) << "no delay";
 		sim_frame();
 		EXPECT_EQ(Objects[index].type == OBJ_NONE, r.flagged);
 		sim_stop();
@@ -442,6 +439,7 @@ std::vector<std::string> scripted_scenario(sim_mine mine)
 	const auto random_dir = [] {
 		return vec3{(zvc::game_rand() - 0x4000) * 4, (zvc::game_rand() - 0x4000) * 4, (zvc::game_rand() - 0x4000) * 4};
 	};
+	unsigned explosion_frames = 0;
 	for (unsigned frame = 0; frame < 600; ++frame)
 	{
 		if (frame % 20 == 0 && Objects.count < MAX_OBJECTS - 10)
@@ -452,6 +450,7 @@ std::vector<std::string> scripted_scenario(sim_mine mine)
 			sim_debris(seg, sim_centre(seg), random_dir(), F1_0 + zvc::game_rand() * 4);
 		}
 		sim_frame();
+		explosion_frames += sim_explosions();
 		std::string line = std::to_string(frame) + ":";
 		for (unsigned i = 0; i < Objects.count; ++i)
 		{
@@ -468,8 +467,7 @@ std::vector<std::string> scripted_scenario(sim_mine mine)
 		trace.push_back(std::move(line));
 	}
 	// The flight did what it is for: shots ended at walls in explosions, debris blew up.
-	EXPECT_GT(Sim.count("explosion_frame"), 20u);
-	EXPECT_GT(Sim.count("start_explosion"), 5u);
+	EXPECT_GT(explosion_frames, 100u);
 	EXPECT_LT(Object_slots_used, 30u);
 	sim_stop();
 	return trace;
