@@ -2,7 +2,9 @@
 #include "similar/main/fireball.h"
 
 #include "common/include/unbuilt.h"
+#include "common/main/console.h"
 #include "common/misc/rand.h"
+#include "similar/main/ai.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/damage.h"
@@ -443,9 +445,170 @@ void explosion_object_frame(objptridx obj)
 	}
 }
 
-ZV_UNBUILT void object_create_egg(objptridx obj)
+namespace {
+
+constexpr std::uint8_t POW_EXTRA_LIFE = 0;
+constexpr std::uint8_t POW_ENERGY = 1;
+constexpr std::uint8_t POW_SHIELD_BOOST = 2;
+constexpr std::uint8_t POW_VULCAN_WEAPON = 13;
+constexpr std::uint8_t POW_GAUSS_WEAPON = 28;
+constexpr std::uint8_t POW_OMEGA_WEAPON = 31;
+constexpr std::uint8_t POW_KEY_BLUE = 4;
+constexpr std::uint8_t POW_KEY_GOLD = 6;
+constexpr std::uint8_t POW_SUPER_MECH = 25;       // what an extra life becomes in network games
+constexpr std::uint8_t POW_CLOAK = 10;
+constexpr std::uint8_t POW_INVULNERABILITY = 11;
+constexpr std::uint8_t AIB_DROPPED = 129;         // the behaviour of a robot dropped by a dying one
+constexpr fixed32 DROPPED_POWERUP_DRAG = 512;
+constexpr unsigned VULCAN_AMMO_DROPPED = 196;
+
+bool net_game()
 {
-	(void)obj; // TODO(unbuilt): the contents (adjusted powerups, or robots) drop with random velocities
+	return (game_mode_flags & GM_NETWORK) != 0;
+}
+
+optobjptridx drop_one_powerup(std::uint8_t id, const vec3 &velocity, const vec3 &pos, segptridx seg)
+{
+	const bool net = net_game();
+	const bool net_no_robots = net && !(game_mode_flags & GM_MULTI_ROBOTS);
+	if (ZV_GAME >= 2 && net_no_robots && id == POW_EXTRA_LIFE)
+		id = POW_SUPER_MECH;
+	const fixed32 speed = zvc::vec3_mag(velocity) + 32 * zvc::F1_0;
+	const int f = net_no_robots ? 4 : 2;
+	vec3 v = velocity;
+	v.x += zvc::fixed_mul(speed, f * (zvc::game_rand() - 0x4000));
+	v.y += zvc::fixed_mul(speed, f * (zvc::game_rand() - 0x4000));
+	v.z += zvc::fixed_mul(speed, f * (zvc::game_rand() - 0x4000));
+	if (net && id >= POW_KEY_BLUE && id <= POW_KEY_GOLD)
+		v = zvc::VEC3_ZERO;
+	const powerup_type_info *pi = id < std::min<std::size_t>(N_powerup_types, MAX_POWERUP_TYPES) ? &Powerup_info[id] : nullptr;
+	const auto h = object_create(OBJ_POWERUP, id, seg, pos, nullptr, pi ? pi->size : zvc::F1_0, CT_POWERUP, MT_PHYSICS,
+		RT_POWERUP);
+	if (!h)
+		return h;
+	object &o = *h.get_pointer();
+	o.mtype.phys_info.velocity = v;
+	o.mtype.phys_info.drag = DROPPED_POWERUP_DRAG;
+	o.mtype.phys_info.mass = zvc::F1_0;
+	o.mtype.phys_info.flags = PF_BOUNCE;
+	const int clip = pi ? pi->vclip_num : 0;
+	o.rtype.vclip_info.vclip_num = clip;
+	o.rtype.vclip_info.frametime =
+		clip >= 0 && static_cast<std::size_t>(clip) < VCLIP_MAX_NUM ? Vclip[static_cast<std::size_t>(clip)].frame_time : 0;
+	o.rtype.vclip_info.framenum = 0;
+	if (id == POW_ENERGY || id == POW_SHIELD_BOOST || id == POW_CLOAK || id == POW_INVULNERABILITY)
+	{
+		o.lifeleft = (3 * zvc::F1_0 + zvc::game_rand()) * 64;
+		if (net)
+			o.lifeleft /= 2;
+	}
+	return h;
+}
+
+optobjptridx drop_one_robot(std::uint8_t id, const vec3 &velocity, const vec3 &pos, segptridx seg)
+{
+	if (id >= std::min<std::size_t>(N_robot_types, MAX_ROBOT_TYPES))
+		return {};
+	const robot_info &ri = Robot_info[id];
+	vec3 dir = velocity;
+	zvc::vec3_normalize_quick(dir);
+	dir.x += zvc::game_rand() * 2 - zvc::F1_0 / 2;
+	dir.y += zvc::game_rand() * 2 - zvc::F1_0 / 2;
+	dir.z += zvc::game_rand() * 2 - zvc::F1_0 / 2;
+	zvc::vec3_normalize_quick(dir);
+	zvc::vec3_scale(dir, 2 * zvc::vec3_mag(velocity) + 64 * zvc::F1_0);
+	const fixed32 size = ri.model_num >= 0 && static_cast<std::size_t>(ri.model_num) < MAX_POLYGON_MODELS
+		? Polygon_models[static_cast<std::size_t>(ri.model_num)].rad
+		: zvc::F1_0;
+	const auto h = object_create(OBJ_ROBOT, id, seg, pos, nullptr, size, CT_AI, MT_PHYSICS, RT_POLYOBJ);
+	if (!h)
+		return h;
+	object &o = *h.get_pointer();
+	o.rtype.pobj_info.model_num = ri.model_num;
+	o.mtype.phys_info.mass = ri.mass;
+	o.mtype.phys_info.drag = ri.drag;
+	o.mtype.phys_info.velocity = dir;
+	o.mtype.phys_info.flags |= PF_LEVELLING;
+	o.shields = ri.strength;
+	ai_init_robot(o, AIB_DROPPED, -1);
+	if (ai_local_state *ai = obj_ai_state(o))
+	{
+		ai->player_awareness_type = 4;
+		ai->player_awareness_time = 3 * zvc::F1_0;
+	}
+	return h;
+}
+
+}
+
+optobjptridx drop_powerup(std::uint8_t type, std::uint8_t id, unsigned count, const vec3 &velocity, const vec3 &pos,
+	segptridx seg, bool player_dropped)
+{
+	optobjptridx last;
+	for (unsigned n = 0; n < count; ++n)
+	{
+		optobjptridx h;
+		if (type == OBJ_POWERUP)
+			h = drop_one_powerup(id, velocity, pos, seg);
+		else if (type == OBJ_ROBOT)
+		{
+			h = drop_one_robot(id, velocity, pos, seg);
+			if (h && zvc::game_rand() > zvc::GAME_RAND_MAX / 2)
+				drop_one_powerup(POW_SHIELD_BOOST, velocity, pos, seg);
+		}
+		else
+		{
+			zvc::console_printf(zvc::CON_NORMAL, "Error: Illegal type (%i) in object spawning.\n", type);
+			return {};
+		}
+		if (h)
+		{
+			if (player_dropped)
+				h.get_pointer()->flags |= OF_PLAYER_DROPPED;
+			last = h;
+		}
+	}
+	return last;
+}
+
+ZV_UNBUILT void adjust_dropped_powerup(object &obj)
+{
+	(void)obj; // TODO(unbuilt): owned or nearby weapon powerups become shields or energy, full ammunition is cancelled
+}
+
+optobjptridx object_create_egg(objptridx obj)
+{
+	object &o = *obj;
+	if (o.contains_type == OBJ_POWERUP)
+		adjust_dropped_powerup(o);
+	if (o.contains_count == 0)
+		return {};
+	if (!net_game() && o.contains_type == OBJ_POWERUP && Local_player_object &&
+		(o.contains_id == POW_ENERGY || o.contains_id == POW_SHIELD_BOOST))
+	{
+		object &ship = *Local_player_object;
+		const player_ship_state *ps = obj_player_state(ship);
+		const fixed32 stock = o.contains_id == POW_ENERGY ? (ps ? ps->energy : 0) : ship.shields;
+		if (stock >= 150 * zvc::F1_0 && zvc::game_rand() > zvc::GAME_RAND_MAX / 4)
+			return {};
+		if (stock > 100 * zvc::F1_0 && zvc::game_rand() > zvc::GAME_RAND_MAX / 2)
+			return {};
+	}
+	const vec3 velocity = o.movement_type == MT_PHYSICS ? o.mtype.phys_info.velocity : zvc::VEC3_ZERO;
+	const auto last = drop_powerup(o.contains_type, o.contains_id, o.contains_count, velocity, o.pos,
+		vmsegptridx(o.segnum), false);
+	if (last && o.contains_type == OBJ_POWERUP)
+	{
+		object &p = *last.get_pointer();
+		if (powerup_object_state *ps = obj_powerup_state(p))
+		{
+			if (p.id == POW_VULCAN_WEAPON || p.id == POW_GAUSS_WEAPON)
+				ps->count = VULCAN_AMMO_DROPPED;
+			else if (ZV_GAME >= 2 && p.id == POW_OMEGA_WEAPON)
+				ps->count = zvc::F1_0;
+		}
+	}
+	return last;
 }
 
 void weapon_splash_explosion(objptridx weapon, const vec3 &point)

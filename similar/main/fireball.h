@@ -82,8 +82,16 @@ void explode_model(objptridx obj);
 // The object is done: its dead model (flag destroyed), or it is removed (a player ship only stops
 // being drawn).
 void maybe_delete_object(object &obj);
-// An object's contents drop where it died (powerups adjusted first).
-void object_create_egg(objptridx obj);
+// An object's contents drop where it died (powerups adjusted first, thinned when the player is well
+// stocked); the last object made, or none.
+optobjptridx object_create_egg(objptridx obj);
+// Drops count powerups or robots of the id at the point with random velocities around the given one;
+// another type is logged and drops nothing. The last object made, or none.
+optobjptridx drop_powerup(std::uint8_t type, std::uint8_t id, unsigned count, const vec3 &velocity, const vec3 &pos,
+	segptridx seg, bool player_dropped);
+// Before a dying object's powerup contents drop: weapons the player holds or that lie near become
+// shields or energy, full ammunition is cancelled.
+void adjust_dropped_powerup(object &obj);
 // A weapon with splash damage exploding at the point (sound, explosion with damage, mine quake).
 void weapon_splash_explosion(objptridx weapon, const vec3 &point);
 // Afterburner blobs behind the object: 1 or 2 of the size, life -1 for the clip's own.

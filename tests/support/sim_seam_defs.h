@@ -107,10 +107,6 @@ void endlevel_begin_exit() { ++Sim.exits_begun; }
 
 // Explosions.
 void blast_nearby_glass(const object &, zvc::fixed32) {}
-void object_create_egg(objptridx obj)
-{
-	Sim.record("egg", sim_seam_detail::index_of(obj), obj->contains_type, obj->contains_id, obj->contains_count);
-}
 
 // Collision handlers not built yet.
 void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &)

@@ -452,17 +452,27 @@ TEST_F(Damage, EggsFromASeededGenerator)
 			robot->contains_id = 5;
 			object_start_explosion(robot, 1);
 			sim_frames(2);
-			ASSERT_EQ(Sim.count("egg"), r.egg ? 1u : 0u);
+			int dropped = 0;
+			for (unsigned i = 0; i < Objects.count; ++i)
+				if (Objects[i].type == OBJ_POWERUP)
+				{
+					++dropped;
+					EXPECT_EQ(Objects[i].id, r.own_count ? 5 : 1);
+					EXPECT_EQ(Objects[i].movement_type, MT_PHYSICS);
+					EXPECT_TRUE(Objects[i].mtype.phys_info.flags & PF_BOUNCE);
+				}
 			if (r.egg)
 			{
-				const sim_call egg = Sim.of("egg")[0];
-				EXPECT_EQ(egg.a, static_cast<int>(robot.get_index()));
-				EXPECT_EQ(egg.b, OBJ_POWERUP);
-				EXPECT_EQ(egg.c, r.own_count ? 5 : 1);
-				EXPECT_GE(egg.x, 1);
-				EXPECT_LE(egg.x, r.own_count ? 2 : 3);
-				counts.push_back(egg.x);
+				EXPECT_GE(dropped, 1);
+				EXPECT_LE(dropped, r.own_count ? 2 : 3);
+				if (r.own_count)
+				{
+					EXPECT_EQ(dropped, 2);
+				}
+				counts.push_back(dropped);
 			}
+			else
+				EXPECT_EQ(dropped, 0);
 			sim_stop();
 		}
 		if (r.egg)
@@ -470,6 +480,27 @@ TEST_F(Damage, EggsFromASeededGenerator)
 			EXPECT_EQ(counts[0], counts[1]);
 		}
 	}
+}
+
+// Dropping objects: powerups bounce off with random velocities (player drops flagged), robots come
+// fully aware; any other type drops nothing.
+TEST_F(Damage, DropPowerup)
+{
+	sim_start(sim_mine::cube);
+	const vec3 p{4 * F1_0, 4 * F1_0, 4 * F1_0};
+	const auto last = drop_powerup(OBJ_POWERUP, 0, 3, zvc::VEC3_ZERO, p, vmsegptridx(0), true);
+	ASSERT_TRUE(last);
+	EXPECT_TRUE(last.get_pointer()->flags & OF_PLAYER_DROPPED);
+	EXPECT_NE(last.get_pointer()->mtype.phys_info.velocity, zvc::VEC3_ZERO);
+	EXPECT_EQ(Object_slots_used, 4u);
+	const auto robot = drop_powerup(OBJ_ROBOT, SIM_ROBOT_KIND, 1, {F1_0, 0, 0}, p, vmsegptridx(0), false);
+	ASSERT_TRUE(robot);
+	EXPECT_EQ(robot.get_pointer()->type, OBJ_ROBOT);
+	EXPECT_EQ(obj_ai_state(*robot.get_pointer())->player_awareness_type, 4);
+	EXPECT_TRUE(robot.get_pointer()->mtype.phys_info.flags & PF_LEVELLING);
+	const unsigned before = Object_slots_used;
+	EXPECT_FALSE(drop_powerup(OBJ_CLUTTER, 0, 2, zvc::VEC3_ZERO, p, vmsegptridx(0), false));
+	EXPECT_EQ(Object_slots_used, before);
 }
 
 }
