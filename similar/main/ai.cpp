@@ -20,6 +20,18 @@ ZV_UNBUILT void ai_add_awareness_event(const object &o, int kind)
 	(void)o, (void)kind; // TODO(unbuilt): records one awareness event (64 at most; none in a network game without robots)
 }
 
+ZV_UNBUILT void ai_robot_touched_player(objptridx robot, object &ship)
+{
+	(void)robot, (void)ship; // TODO(unbuilt): the robot-hit reaction, awareness 4, a thief's theft at most every 2.0 s
+}
+
+ZV_UNBUILT void ai_init_robot(object &robot, std::uint8_t behavior, int hide_segment)
+{
+	(void)hide_segment;
+	if (ai_local_state *ai = obj_ai_state(robot))
+		ai->behavior = behavior; // TODO(unbuilt): the AI mode of the behaviour, the hide segment, the path and timers
+}
+
 ZV_UNBUILT void ai_boss_hit(object &boss)
 {
 	(void)boss; // TODO(unbuilt): records the time of the hit for the boss's AI

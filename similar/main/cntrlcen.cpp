@@ -167,6 +167,11 @@ ZV_UNBUILT void reactor_take_damage(objptridx reactor, fixed32 damage, const obj
 	(void)reactor, (void)damage, (void)hitter; // TODO(unbuilt): the reactor's invulnerable time, shields, its destruction and 5000 points
 }
 
+ZV_UNBUILT void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &point)
+{
+	(void)reactor, (void)weapon, (void)point; // TODO(unbuilt): the hit explosion and sound, damage from players' weapons, the weapon removed
+}
+
 ZV_UNBUILT void reactor_fire_frame(objptridx obj)
 {
 	(void)obj; // TODO(unbuilt): the reactor looks for the player and fires its guns at it

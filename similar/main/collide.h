@@ -38,6 +38,12 @@ std::uint8_t collide_object_with_wall(objptridx obj, fixed32 hit_speed, segptrid
 	const vec3 &hit_point);
 // A player ship sliding along a wall: the volatile test and, when it hits, a push away from the wall.
 void scrape_player_on_wall(objptridx obj, segptridx hitseg, unsigned hitside, const vec3 &hit_point);
+// A destructible overlay hit at the point becomes its destroyed texture (unless forced, only through an
+// opaque texel); true when it did.
+bool try_blow_up_wall_texture(segptridx seg, unsigned sidenum, const vec3 &point, const object &hitter, bool forced,
+	bool remote);
+// The local ship touching a marker: its text on the HUD.
+void collide_player_and_marker(objptridx ship, objptridx marker);
 // 255 when the side's texture is neither damaging nor water, else the texture kind (0 water).
 constexpr int VOLATILE_WALL_NONE = 255;
 int check_volatile_wall(objptridx obj, segptridx seg, unsigned sidenum);

@@ -1,7 +1,9 @@
 // Damage: shields of ships, robots and bumped objects, and the weapons that end on a hit.
 #include "similar/main/damage.h"
 
+#include "common/include/unbuilt.h"
 #include "similar/main/ai.h"
+#include "similar/main/digiobj.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/fireball.h"
@@ -24,6 +26,12 @@ using zvc::F1_0;
 bool Final_boss_is_dead = false;
 
 namespace {
+
+struct laser_parent
+{
+	int num;
+	std::int16_t signature;
+};
 
 bool network_game()
 {
@@ -171,6 +179,42 @@ void apply_force_damage(objptridx obj, fixed32 force, const object &other)
 		default:
 			break;
 	}
+}
+
+ZV_UNBUILT void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &point)
+{
+	(void)robot, (void)weapon, (void)point; // TODO(unbuilt): boss kinds, blobs, the hit explosion and sound, damage and kill credit
+}
+
+void player_hit_by_weapon(objptridx ship, objptridx weapon, const vec3 &point)
+{
+	object &s = *ship;
+	object &w = *weapon;
+	if (w.id >= MAX_WEAPON_TYPES)
+		return;
+	const weapon_info &wi = Weapon_info[w.id];
+	if (&s == Local_player_object)
+	{
+		fixed32 damage = zvc::fixed_mul(wi.strength[std::min<std::size_t>(Difficulty_level, NDL - 1)],
+			w.ctype.laser_info.multiplier);
+		if (network_game())
+			damage = zvc::fixed_mul(damage, wi.multi_damage_scale);
+		if (const auto e = create_simple_explosion(vmsegptridx(s.segnum), point, PLAYER_HIT_EXPLOSION_SIZE, VCLIP_PLAYER_HIT))
+			(void)e;
+		const player_ship_state *ps = obj_player_state(s);
+		const bool invulnerable = ps && (ps->powerup_flags & PLAYER_FLAGS_INVULNERABLE);
+		digi_attach_sound_to_side(invulnerable ? wi.wall_hit_sound : SOUND_PLAYER_GOT_HIT, static_cast<int>(s.segnum), 0,
+			point, false, F1_0);
+		if (wi.damage_radius)
+			weapon_splash_explosion(weapon, point);
+		const laser_parent p{w.ctype.laser_info.parent_num, w.ctype.laser_info.parent_signature};
+		const object *killer = nullptr;
+		if (p.num >= 0 && p.num < static_cast<int>(MAX_OBJECTS) && Objects[static_cast<std::size_t>(p.num)].type != OBJ_NONE &&
+			Objects[static_cast<std::size_t>(p.num)].signature == p.signature)
+			killer = &Objects[static_cast<std::size_t>(p.num)];
+		player_take_damage(ship, killer, damage, true);
+	}
+	weapon_hit_remove(w);
 }
 
 void weapon_hit_remove(object &weapon)

@@ -13,6 +13,9 @@ constexpr std::uint8_t WEAPON_PROXIMITY = 16;
 constexpr std::uint8_t WEAPON_SUPERPROX = 38;
 constexpr std::uint8_t WEAPON_PHOENIX_MINE = 51;
 constexpr std::uint8_t ROBOT_THIEF_ID = 65;
+constexpr fixed32 PLAYER_HIT_EXPLOSION_SIZE = 5 * zvc::F1_0;
+constexpr int VCLIP_PLAYER_HIT = 1;
+constexpr int SOUND_PLAYER_GOT_HIT = 71;
 
 extern bool Final_boss_is_dead;
 
@@ -25,6 +28,11 @@ bool robot_take_damage(objptridx robot, fixed32 damage, int killer_pnum);
 void final_boss_killed();
 // Damage force / mass to an object bumped by other (none against mass 0).
 void apply_force_damage(objptridx obj, fixed32 force, const object &other);
+// A robot hit by a weapon: boss rules, energy blobs, the hit explosion and sound, damage and kill credit.
+void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &point);
+// The local ship hit by a weapon: damage x the weapon's multiplier, a 5.0 explosion and the hit sound,
+// splash weapons exploding at the contact.
+void player_hit_by_weapon(objptridx ship, objptridx weapon, const vec3 &point);
 // A weapon that hit something is removed: mines always, other weapons unless persistent.
 void weapon_hit_remove(object &weapon);
 

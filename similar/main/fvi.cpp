@@ -1,5 +1,7 @@
 #include "similar/main/fvi.h"
 
+#include "common/main/console.h"
+
 #include "common/raster/rle.h"
 #include "similar/main/bm.h"
 #include "similar/main/collide.h"
@@ -753,6 +755,26 @@ int object_touches_mine_wall(const object &obj)
 int object_wall_contact(const object &obj, int &hseg, int &hside)
 {
 	return sphere_hits_mine_wall(obj.pos, obj.segnum, obj.size, &hseg, &hside);
+}
+
+bool object_to_object_visibility(const object &a, const object &b, int flags)
+{
+	fvi_request fq;
+	fq.p0 = &a.pos;
+	fq.p1 = &b.pos;
+	fq.startseg = static_cast<std::uint16_t>(a.segnum);
+	fq.rad = 0x10;
+	fq.thisobjnum = static_cast<std::uint16_t>(&a - Objects.items.data());
+	fq.flags = flags;
+	fvi_hit hit;
+	const int fate = fvi_trace_path(fq, hit);
+	if (fate == HIT_NONE)
+		return true;
+	if (fate != HIT_WALL)
+		zvc::console_printf(zvc::CON_VERBOSE, "object_to_object_visibility: fate=%u for object %hu{%hu/%i,%i,%i} to {%i,%i,%i}",
+			static_cast<unsigned>(fate), static_cast<unsigned short>(fq.thisobjnum), static_cast<unsigned short>(a.segnum),
+			a.pos.x, a.pos.y, a.pos.z, b.pos.x, b.pos.y, b.pos.z);
+	return false;
 }
 
 }

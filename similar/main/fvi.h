@@ -78,6 +78,11 @@ struct side_uv
 };
 bool side_uv_at_point(const vec3 &pnt, const segment &seg, unsigned sidenum, unsigned facenum, side_uv &out);
 
+// Whether b can be seen from a: a cast of radius 0x10 from a's position in its segment to b's position,
+// ignoring a, meets nothing (the flags are request flags, FQ_TRANSWALL to see through glass). A wall
+// means not visible; any other answer is logged and counts as not visible.
+bool object_to_object_visibility(const object &a, const object &b, int flags);
+
 // Appends entries of src to dst while dst holds fewer than 99.
 void fvi_seglist_append(fvi_segment_list &dst, const fvi_segment_list &src);
 

@@ -621,7 +621,7 @@ void game_powerup_sweep()
 		const std::uint16_t next = o.next;
 		if (o.type == OBJ_POWERUP && !(o.flags & OF_SHOULD_BE_DEAD) &&
 			zvc::vec3_dist_quick(o.pos, ship.pos) < 2 * (o.size + ship.size))
-			player_touch_powerup(o, unsigned(objnum));
+			player_touch_powerup(vmobjptridx(unsigned(objnum)));
 		objnum = next == OBJECT_NONE ? -1 : next;
 	}
 }

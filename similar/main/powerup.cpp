@@ -5,11 +5,10 @@
 
 namespace ZV_NS {
 
-ZV_UNBUILT void player_touch_powerup(object &powerup, unsigned objnum)
+ZV_UNBUILT void player_touch_powerup(objptridx powerup)
 {
-	(void)powerup, (void)objnum; // TODO(unbuilt): gives the ship what the powerup holds and flags the powerup to die when taken
+	(void)powerup; // TODO(unbuilt): what the powerup gives the local ship; taken, it is flagged to die
 }
-
 
 ZV_UNBUILT void powerup_object_frame(objptridx obj)
 {

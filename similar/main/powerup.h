@@ -5,11 +5,9 @@
 
 namespace ZV_NS {
 
-struct object;
-
-// The local ship touches the powerup: when taken it is flagged to die.
-void player_touch_powerup(object &powerup, unsigned objnum);
-
+// The local ship touches a powerup: what it gives, when taken the powerup is flagged to die (and the
+// pickup sent in a network game).
+void player_touch_powerup(objptridx powerup);
 // The per-frame work of a powerup object: its clip animation and the expiry of dropped ones.
 void powerup_object_frame(objptridx obj);
 

@@ -26,4 +26,7 @@ void weapon_pending_select_frame(object &ship);
 // Takes the homing-weapons cheat's flag out of every weapon record.
 void homing_weapons_cheat_off();
 
+// An earthshaker's blast adds a start of the mine quake (the oldest of its start times).
+void mine_quake_add_start();
+
 }

@@ -6,6 +6,7 @@
 #include "common/misc/rand.h"
 #include "similar/main/bm.h"
 #include "similar/main/damage.h"
+#include "similar/main/fireball.h"
 #include "similar/main/game.h"
 #include "similar/main/gamemine.h"
 #include "similar/main/gameseg.h"
@@ -88,18 +89,21 @@ zvtools::bytes small_table_file()
 	h.weapons[SIM_SPLASH_WEAPON].damage_radius = 10 * F1_0;
 	h.weapons[SIM_TRAIL_WEAPON].bytes18[7] = 32;   // afterburner (trail) size
 	h.powerups.push_back({0, 0, 2 * F1_0, 0});
-	h.vclips.resize(3);
+	h.vclips.resize(96);   // through the afterburner blob's clip 95
 	for (auto &v : h.vclips)
 	{
 		v.play_time = F1_0;
 		v.num_frames = 4;
 		v.frame_time = F1_0 / 4;
 	}
-	h.models.resize(2);
+	h.models.resize(3);
 	h.models[0].rad = SIM_SHIP_SIZE;
 	h.models[1].rad = 3 * F1_0;
-	h.dying_models = {-1, -1};
-	h.dead_models = {-1, -1};
+	h.models[2].rad = 3 * F1_0;   // three sub-models: a body and two parts that fly off as debris
+	h.models[2].n_models = 3;
+	h.models[2].submodel_rads = {3 * F1_0, F1_0, F1_0 / 2};
+	h.dying_models = {-1, -1, -1};
+	h.dead_models = {-1, -1, -1};
 	h.ship.values = {0, 0, SIM_SHIP_MASS, SIM_SHIP_DRAG, 8 * F1_0, 8 * F1_0, 8 * F1_0, 0, F1_0};
 	return zvtools::ham_build(h);
 }
@@ -139,6 +143,7 @@ void reset_globals(fixed32 frame_time, std::uint32_t seed)
 	phys_seglist.count = 0;
 	Slew_object = nullptr;
 	Sim.reset();
+	exploding_walls_reset();
 	Fatal_expected_flag = false;
 }
 
@@ -307,6 +312,29 @@ std::string sim_check_invariants()
 				<< o.pos.z << "}; ";
 	}
 	return bad.str();
+}
+
+fixed32 sim_pending_death(unsigned objnum)
+{
+	for (unsigned i = 0; i < Objects.count; ++i)
+	{
+		const object &o = Objects[i];
+		if (o.type == OBJ_FIREBALL && o.id == VCLIP_NONE && !(o.flags & OF_SHOULD_BE_DEAD) &&
+			o.ctype.expl_info.delete_objnum == static_cast<int>(objnum) && o.ctype.expl_info.spawn_time == 0)
+			return o.lifeleft;
+	}
+	return -1;
+}
+
+unsigned sim_explosions(int clip)
+{
+	unsigned n = 0;
+	for (unsigned i = 0; i < Objects.count; ++i)
+	{
+		const object &o = Objects[i];
+		n += o.type == OBJ_FIREBALL && o.id != VCLIP_NONE && (clip < 0 || o.id == clip);
+	}
+	return n;
 }
 
 vec3 sim_centre(int segnum)

@@ -41,6 +41,7 @@ constexpr fixed32 SIM_FRAME_HALF = 1092;
 constexpr unsigned SIM_TEXTURES = 8;
 constexpr unsigned SIM_FORCE_FIELD_TEXTURE = 5;  // tmap flag force field
 constexpr unsigned SIM_ROBOT_KIND = 0;
+constexpr int SIM_BREAKING_MODEL = 2;            // a model of three sub-models
 constexpr unsigned SIM_WEAPONS = 40;
 constexpr std::uint8_t SIM_LASER = 0;
 constexpr std::uint8_t SIM_SPLASH_WEAPON = 1;     // a splash radius of 10.0
@@ -84,6 +85,12 @@ objptridx sim_weapon(std::uint8_t id, int segnum, const vec3 &pos, const vec3 &v
 	fixed32 life = 10 * zvc::F1_0);
 objptridx sim_debris(int segnum, const vec3 &pos, const vec3 &velocity, fixed32 life = 2 * zvc::F1_0);
 objptridx sim_powerup(int segnum, const vec3 &pos);
+
+// The life left of the hidden explosion that will blow up the object (its death delay still to run),
+// -1 when none waits for it.
+fixed32 sim_pending_death(unsigned objnum);
+// Live explosion objects of the clip (any clip: -1).
+unsigned sim_explosions(int clip = -1);
 
 // Fixture: sim_stop after each test.
 class SimTest : public ::testing::Test

@@ -1,6 +1,6 @@
 // Recording seam of the simulation tests: the stubs of the modules not built yet (sounds, HUD, demo,
-// game sequence, exit sequence, explosions, collisions, weapon, powerup, reactor, morph and robot frames,
-// flight controls, stations) are weak, and a test program that includes sim_seam_defs.h in one source
+// game sequence, exit sequence, explosions, the unbuilt collision handlers, weapon, powerup, reactor,
+// morph and robot frames, flight controls, stations) are weak, and a test program that includes sim_seam_defs.h in one source
 // replaces them with recorders that write into Sim. A stub whose module gets built loses its recorder
 // there; nothing else of the module needs to change.
 #pragma once
@@ -48,7 +48,6 @@ struct sim_calls
 {
 	sim_hud_view hud;
 	std::vector<seam_sound> sounds;
-	std::vector<std::pair<int, unsigned>> exploding_walls;
 	int sounds_stopped_all = 0;
 	int exits_begun = 0;
 	int secret_levels_entered = 0;
@@ -58,12 +57,8 @@ struct sim_calls
 	std::vector<sim_call> calls;   // every other recorded call, in order
 
 	// What the stand-ins do beyond recording.
-	std::uint8_t wall_hit_result = 1;                             // collide_object_with_wall's answer
-	int volatile_kind = 255;                                      // check_volatile_wall's answer
 	std::uint8_t player_dead_result = 2;                          // handle_player_death's answer
 	bool final_boss_level = false;                                // final_boss_level's answer
-	std::function<void(objptridx, objptridx)> on_object_pair;     // collide_object_pair
-	std::function<void(objptridx)> on_wall_hit;                   // collide_object_with_wall
 	std::function<void(object &)> on_flight_controls;            // apply_flight_controls
 
 	void reset();

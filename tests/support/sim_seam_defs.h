@@ -8,6 +8,7 @@
 #include "similar/main/ai.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/collide.h"
+#include "similar/main/damage.h"
 #include "similar/main/digiobj.h"
 #include "similar/main/endlevel.h"
 #include "similar/main/fireball.h"
@@ -93,47 +94,31 @@ bool secret_save_absent() { return Sim.secret_save_gone; }
 void endlevel_begin_exit() { ++Sim.exits_begun; }
 
 // Explosions.
-void exploding_walls_reset() {}
-void exploding_wall_start(int segnum, unsigned sidenum) { Sim.exploding_walls.emplace_back(segnum, sidenum); }
 void blast_nearby_glass(const object &, zvc::fixed32) {}
-void explosion_object_frame(objptridx obj) { Sim.record("explosion_frame", sim_seam_detail::index_of(obj)); }
-void object_start_explosion(objptridx obj, fixed32 delay)
-{
-	Sim.record("start_explosion", sim_seam_detail::index_of(obj), 0, 0, delay);
-}
-void weapon_splash_explosion(objptridx weapon, const vec3 &)
-{
-	Sim.record("splash", sim_seam_detail::index_of(weapon));
-}
-void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32 life)
-{
-	Sim.record("trail", sim_seam_detail::index_of(obj), static_cast<int>(count), 0, size, life);
-}
 
-// Collisions.
-void collide_object_pair(objptridx a, objptridx b, const vec3 &)
+// Collision handlers not built yet.
+void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &)
 {
-	Sim.record("pair", sim_seam_detail::index_of(a), sim_seam_detail::index_of(b));
-	if (Sim.on_object_pair)
-		Sim.on_object_pair(a, b);
+	Sim.record("robot_hit", sim_seam_detail::index_of(robot), sim_seam_detail::index_of(weapon));
 }
-std::uint8_t collide_object_with_wall(objptridx obj, fixed32 hit_speed, segptridx hitseg, unsigned hitside,
-	const vec3 &)
+void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &)
 {
-	Sim.record("wall", sim_seam_detail::index_of(obj), static_cast<int>(hitseg.get_index()), static_cast<int>(hitside),
-		hit_speed);
-	if (Sim.on_wall_hit)
-		Sim.on_wall_hit(obj);
-	return Sim.wall_hit_result;
+	Sim.record("reactor_hit", sim_seam_detail::index_of(reactor), sim_seam_detail::index_of(weapon));
 }
-void scrape_player_on_wall(objptridx obj, segptridx hitseg, unsigned hitside, const vec3 &)
+void player_touch_powerup(objptridx powerup) { Sim.record("touch_powerup", sim_seam_detail::index_of(powerup)); }
+void collide_player_and_marker(objptridx ship, objptridx marker)
 {
-	Sim.record("scrape", sim_seam_detail::index_of(obj), static_cast<int>(hitseg.get_index()), static_cast<int>(hitside));
+	Sim.record("marker", sim_seam_detail::index_of(ship), sim_seam_detail::index_of(marker));
 }
-int check_volatile_wall(objptridx obj, segptridx seg, unsigned sidenum)
+bool try_blow_up_wall_texture(segptridx seg, unsigned sidenum, const vec3 &, const object &, bool forced, bool)
 {
-	Sim.record("volatile", sim_seam_detail::index_of(obj), static_cast<int>(seg.get_index()), static_cast<int>(sidenum));
-	return Sim.volatile_kind;
+	Sim.record("blow_up_texture", static_cast<int>(seg.get_index()), static_cast<int>(sidenum), forced);
+	return false;
+}
+void ai_robot_touched_player(objptridx robot, object &) { Sim.record("robot_touched", sim_seam_detail::index_of(robot)); }
+void ai_add_awareness_event(const object &o, int kind)
+{
+	Sim.record("awareness", static_cast<int>(&o - Objects.items.data()), kind);
 }
 
 // The per-frame controllers.
@@ -165,7 +150,6 @@ void multi_send_create_explosion(unsigned pnum) { Sim.record("multi_create_explo
 void multi_send_player_explode(int kind) { Sim.record("multi_player_explode", kind); }
 
 // The death's hand-offs.
-void create_object_blast(objptridx obj) { Sim.record("blast", sim_seam_detail::index_of(obj)); }
 void drop_player_belongings(objptridx ship) { Sim.record("belongings", sim_seam_detail::index_of(ship)); }
 bool final_boss_level() { return Sim.final_boss_level; }
 void ai_start_boss_death(objptridx boss) { Sim.record("boss_death", sim_seam_detail::index_of(boss)); }

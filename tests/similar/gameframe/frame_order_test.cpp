@@ -79,7 +79,7 @@ TEST_F(GameFrameOrder, FramesRunTheirStepsInOrderAndRender)
 		calls rest;
 	} const cases[] = {
 		{"a plain frame", 0, false,
-			{"digi_update_sound_objects", "exploding_walls_frame", "effects_frame", "gamerend_frame"}},
+			{"digi_update_sound_objects", "effects_frame", "gamerend_frame"}},
 		{"the exit sequence runs", 1, false,
 			{"digi_update_sound_objects", "endlevel_frame", "effects_frame", "gamerend_frame"}},
 		{"the exit sequence ends in the frame", 1, true,

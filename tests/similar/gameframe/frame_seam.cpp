@@ -61,10 +61,7 @@ zvc::window_event_result endlevel_frame()
 	return zvc::window_event_result::ignored;
 }
 
-void exploding_walls_reset() {}
-void exploding_wall_start(int, unsigned) {}
 void blast_nearby_glass(const object &, zvc::fixed32) {}
-void exploding_walls_frame() { record("exploding_walls_frame"); }
 void net_powerup_redrop(unsigned, int, int) { record("net_powerup_redrop"); }
 
 int Current_level_num = 1;
@@ -106,7 +103,6 @@ void newdemo_write_hud_message(const char *) {}
 void effects_frame() { record("effects_frame"); }
 void gamerend_frame() { record("gamerend_frame"); }
 
-bool collision_pair_handled(unsigned, unsigned) { return true; }
 bool collision_kind_hits_walls(unsigned) { return true; }
 zvc::window_event_result final_boss_exit_countdown_frame()
 {

@@ -2,7 +2,11 @@
 
 #include "similar/main/bm.h"
 #include "similar/main/collide.h"
+#include "similar/main/fireball.h"
+#include "similar/main/segment.h"
+#include "similar/main/wall.h"
 #include "similar/main/game.h"
+#include "similar/main/laser.h"
 #include "similar/main/objframe.h"
 #include "similar/main/physics.h"
 #include "similar/main/player.h"
@@ -11,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace ZV_NS {
 namespace {
@@ -78,14 +83,14 @@ TEST_F(Damage, RobotTakesDamage)
 		int kind;   // 0 plain, 1 kamikaze, 2 boss, 3 death roll, 4 exploding
 		bool dies;
 		const char *call;
-		fixed32 delay;
+		fixed32 delay;   // of the death explosion, -1 none
 	};
 	const row rows[] = {
-		{"plain", 0, true, "start_explosion", ROBOT_DEATH_DELAY},
-		{"kamikaze", 1, true, "start_explosion", ZV_GAME >= 2 ? KAMIKAZE_DEATH_DELAY : ROBOT_DEATH_DELAY},
-		{"boss", 2, true, "boss_death", 0},
-		{"death roll", 3, true, ZV_GAME >= 2 ? "death_roll" : "start_explosion", ZV_GAME >= 2 ? 0 : ROBOT_DEATH_DELAY},
-		{"exploding", 4, false, nullptr, 0},
+		{"plain", 0, true, nullptr, ROBOT_DEATH_DELAY},
+		{"kamikaze", 1, true, nullptr, ZV_GAME >= 2 ? KAMIKAZE_DEATH_DELAY : ROBOT_DEATH_DELAY},
+		{"boss", 2, true, "boss_death", -1},
+		{"death roll", 3, true, ZV_GAME >= 2 ? "death_roll" : nullptr, ZV_GAME >= 2 ? -1 : ROBOT_DEATH_DELAY},
+		{"exploding", 4, false, nullptr, -1},
 	};
 	for (const row &r : rows)
 	{
@@ -104,8 +109,14 @@ TEST_F(Damage, RobotTakesDamage)
 		EXPECT_EQ(Players[0].num_kills_total, r.dies ? 1 : 0);
 		if (r.call)
 		{
-			ASSERT_EQ(Sim.count(r.call), 1u);
-			EXPECT_EQ(Sim.of(r.call)[0].x, r.delay);
+			EXPECT_EQ(Sim.count(r.call), 1u);
+		}
+		// A delayed death: a hidden explosion with the delay as its life, the robot inert and exploding.
+		EXPECT_EQ(sim_pending_death(robot.get_index()), r.delay);
+		if (r.delay != -1)
+		{
+			EXPECT_TRUE(robot->flags & OF_EXPLODING);
+			EXPECT_EQ(robot->control_type, CT_NONE);
 		}
 		// Dead robots take nothing more.
 		EXPECT_FALSE(robot_take_damage(robot, F1_0, 0));
@@ -221,6 +232,275 @@ TEST_F(Damage, CollisionSoundLimiter)
 	EXPECT_FALSE(collision_sound_allowed());
 	game_time += F1_0 / 3;
 	EXPECT_TRUE(collision_sound_allowed());
+}
+
+// An explosion's damage and push fall off with the distance; robots are hurt only when there is a
+// killer; nothing reaches behind a wall, beyond the radius, or from a radius of 0.
+TEST_F(Damage, ExplosionFallsOffWithDistance)
+{
+	struct row
+	{
+		const char *what;
+		fixed32 distance;
+		fixed32 radius;
+		bool killer;
+		bool wall_between;
+		bool hurt;
+	};
+	const row rows[] = {
+		{"near", 2 * F1_0, 16 * F1_0, true, false, true},
+		{"far", 12 * F1_0, 16 * F1_0, true, false, true},
+		{"beyond the radius", 17 * F1_0, 16 * F1_0, true, false, false},
+		{"no killer", 2 * F1_0, 16 * F1_0, false, false, false},
+		{"behind a wall", 12 * F1_0, 16 * F1_0, true, true, false},
+		{"radius 0", 2 * F1_0, 0, true, false, false},
+	};
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		sim_start(sim_mine::corridor);
+		sim_ship().pos = {4 * F1_0, 4 * F1_0, 4 * F1_0};   // out of the way
+		obj_update_segment(vmobjptridx(0));
+		if (r.wall_between)
+		{
+			Walls.count = 2;
+			for (int i = 0; i < 2; ++i)
+			{
+				wall &w = Walls[static_cast<std::size_t>(i)];
+				w = {};
+				w.segnum = static_cast<std::int16_t>(i);
+				w.sidenum = i ? 5 : 4;
+				w.type = WALL_CLOSED;
+				w.linked_wall = -1;
+				w.trigger = zvc::trigger_none;
+				Segments[static_cast<std::size_t>(i)].sides[i ? 5 : 4].wall_num = static_cast<std::uint16_t>(i);
+			}
+		}
+		const vec3 blast{SIM_CUBE / 2, SIM_CUBE / 2, SIM_CUBE - 4 * F1_0};
+		const vec3 at{blast.x, blast.y, blast.z + r.distance};
+		const auto robot = sim_robot(find_segment_of_point(at, 0), at);
+		robot->shields = 100 * F1_0;
+		const fixed32 max_damage = 40 * F1_0, max_force = 20 * F1_0;
+		create_explosion_with_damage(nullptr, vmsegptridx(0), blast, F1_0, 0, max_damage, r.radius, max_force,
+			r.killer ? &sim_ship() : nullptr);
+		if (r.hurt)
+		{
+			const fixed32 d = zvc::vec3_dist_quick(robot->pos, blast);
+			EXPECT_EQ(robot->shields, 100 * F1_0 - (max_damage - zvc::fixed_mul_div(d, max_damage, r.radius)));
+			const fixed32 force = max_force - zvc::fixed_mul_div(d, max_force, r.radius);
+			EXPECT_NEAR(robot->mtype.phys_info.velocity.z, zvc::fixed_div(force, SIM_ROBOT_MASS), 64);
+		}
+		else
+		{
+			EXPECT_EQ(robot->shields, 100 * F1_0);
+			EXPECT_EQ(robot->mtype.phys_info.velocity, zvc::VEC3_ZERO);
+		}
+		sim_stop();
+	}
+}
+
+// A player ship in range loses the falling-off damage (a quarter at difficulty 0) and is pushed.
+TEST_F(Damage, ExplosionHurtsTheShip)
+{
+	const unsigned saved = Difficulty_level;
+	for (const unsigned difficulty : {2u, 0u})
+	{
+		SCOPED_TRACE(difficulty);
+		sim_start(sim_mine::cube);
+		Difficulty_level = difficulty;
+		object &ship = sim_ship();
+		ship.shields = 100 * F1_0;
+		const vec3 blast{ship.pos.x - 4 * F1_0, ship.pos.y, ship.pos.z};
+		create_explosion_with_damage(nullptr, vmsegptridx(0), blast, F1_0, 0, 16 * F1_0, 8 * F1_0, 8 * F1_0, nullptr);
+		const fixed32 damage = 16 * F1_0 - zvc::fixed_mul_div(zvc::vec3_dist_quick(ship.pos, blast), 16 * F1_0, 8 * F1_0);
+		EXPECT_EQ(ship.shields, 100 * F1_0 - (difficulty == 0 ? damage / 4 : damage));
+		EXPECT_GT(ship.mtype.phys_info.velocity.x, 0);
+		sim_stop();
+	}
+	Difficulty_level = saved;
+}
+
+// An exploding wall: its sound, fireballs growing in number with the square of the time (32 in all),
+// the wall and the one behind it blasted once the effect passes 0.75, the entry freed at 1.0; ten at
+// once, an eleventh is refused.
+TEST_F(Damage, ExplodingWalls)
+{
+	sim_start(sim_mine::corridor);
+	for (int i = 0; i < 2; ++i)
+	{
+		wall &w = Walls[static_cast<std::size_t>(i)];
+		w = {};
+		w.segnum = static_cast<std::int16_t>(i);
+		w.sidenum = i ? 5 : 4;
+		w.type = WALL_BLASTABLE;
+		w.linked_wall = -1;
+		w.trigger = zvc::trigger_none;
+		w.clip_num = -1;
+		Segments[static_cast<std::size_t>(i)].sides[i ? 5 : 4].wall_num = static_cast<std::uint16_t>(i);
+	}
+	Walls.count = 2;
+	exploding_wall_start(0, 4);
+	EXPECT_EQ(Sim.started(SOUND_EXPLODING_WALL), 1u);
+	const auto fireballs = [] {
+		unsigned n = 0;
+		for (unsigned i = 0; i < Objects.count; ++i)
+			n += Objects[i].type == OBJ_FIREBALL && Objects[i].id == VCLIP_SMALL_EXPLOSION;
+		return n;
+	};
+	unsigned frames = 0;
+	while (Exploding_walls[0].segnum != 0xFFFF && frames < 100)
+	{
+		exploding_walls_frame();
+		++frames;
+		const fixed32 t = std::min(static_cast<fixed32>(frames) * frame_delta, EXPLODING_WALL_TIME);
+		EXPECT_EQ((Walls[0].flags & WALL_BLASTED) != 0, t > EXPLODING_WALL_BLAST_AT) << frames;
+		EXPECT_EQ(fireballs(), static_cast<unsigned>(zvc::f2i(EXPLODING_WALL_FIREBALLS * zvc::fixed_mul(t, t)))) << frames;
+	}
+	EXPECT_EQ(frames, 31u);   // 1.0 s of 1/30 s frames, rounded up
+	EXPECT_TRUE(Walls[1].flags & WALL_BLASTED);
+	EXPECT_EQ(fireballs(), 32u);
+	for (std::size_t i = 0; i < MAX_EXPLODING_WALLS + 1; ++i)
+		exploding_wall_start(0, 4);
+	for (const exploding_wall &e : Exploding_walls)
+		EXPECT_EQ(e.segnum, 0);
+	EXPECT_EQ(Sim.started(SOUND_EXPLODING_WALL), 1u + MAX_EXPLODING_WALLS);
+}
+
+// A delayed death: after the delay the robot blows up once (its second clip at 2.5 x its size), its
+// two outer sub-models fly off as debris while it keeps drawing the body, and it is removed half-way
+// through the blast.
+TEST_F(Damage, DelayedDeathBlowsUpOnce)
+{
+	sim_start(sim_mine::junction);
+	const auto robot = sim_robot(4, sim_centre(4));
+	robot->rtype.pobj_info.model_num = SIM_BREAKING_MODEL;
+	const unsigned index = robot.get_index();
+	object_start_explosion(robot, F1_0 / 4);
+	EXPECT_TRUE(robot->flags & OF_EXPLODING);
+	object_start_explosion(robot, F1_0 / 4);   // already exploding: nothing more
+	EXPECT_EQ(sim_pending_death(index), F1_0 / 4);
+	const auto debris = [] {
+		unsigned n = 0;
+		for (unsigned i = 0; i < Objects.count; ++i)
+			n += Objects[i].type == OBJ_DEBRIS;
+		return n;
+	};
+	unsigned frames = 0;
+	while (sim_pending_death(index) != -1 && frames < 30)
+	{
+		EXPECT_EQ(debris(), 0u);
+		sim_frame();
+		++frames;
+	}
+	EXPECT_EQ(frames, 8u);   // 0.25 s of 1/30 s frames
+	const auto blasts = [index] {
+		unsigned n = 0;
+		for (unsigned i = 0; i < Objects.count; ++i)
+			n += Objects[i].type == OBJ_FIREBALL && Objects[i].id != VCLIP_NONE &&
+				Objects[i].ctype.expl_info.delete_objnum == static_cast<int>(index);
+		return n;
+	};
+	sim_frame();   // the blow-up
+	EXPECT_EQ(debris(), 2u);
+	EXPECT_EQ(blasts(), 1u);
+	EXPECT_EQ(robot->rtype.pobj_info.subobj_flags, 1u);
+	for (unsigned i = 0; i < Objects.count; ++i)
+		if (Objects[i].type == OBJ_DEBRIS)
+		{
+			EXPECT_TRUE(Objects[i].rtype.pobj_info.subobj_flags == 2u || Objects[i].rtype.pobj_info.subobj_flags == 4u);
+			EXPECT_GE(Objects[i].lifeleft, 3 * DEBRIS_LIFE / 4);
+		}
+	for (int i = 0; i < 30 && Objects[index].type != OBJ_NONE; ++i)
+	{
+		sim_frame();
+		EXPECT_LE(blasts(), 1u) << "one blow-up";
+	}
+	EXPECT_EQ(Objects[index].type, OBJ_NONE) << "removed once the blast is half done";
+}
+
+// A robot kind's egg: with probability (its probability) / 16 a random count from 1 to its count of
+// its contents drops, the same for the same seed; an object's own contents always drop.
+TEST_F(Damage, EggsFromASeededGenerator)
+{
+	struct row
+	{
+		const char *what;
+		std::uint8_t prob;
+		std::uint8_t own_count;
+		bool egg;
+	};
+	const row rows[] = {
+		{"always", 16, 0, true},
+		{"never", 0, 0, false},
+		{"own contents", 0, 2, true},
+	};
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		std::vector<int> counts;
+		for (int run = 0; run < 2; ++run)
+		{
+			sim_start(sim_mine::cube, SIM_FRAME_TICK, 99);
+			robot_info &ri = Robot_info[SIM_ROBOT_KIND];
+			ri.contains_count = 3;
+			ri.contains_prob = r.prob;
+			ri.contains_type = OBJ_POWERUP;
+			ri.contains_id = 1;
+			const auto robot = sim_robot(0, {4 * F1_0, 4 * F1_0, 4 * F1_0});
+			robot->contains_count = r.own_count;
+			robot->contains_type = OBJ_POWERUP;
+			robot->contains_id = 5;
+			object_start_explosion(robot, 1);
+			sim_frames(2);
+			int dropped = 0;
+			for (unsigned i = 0; i < Objects.count; ++i)
+				if (Objects[i].type == OBJ_POWERUP)
+				{
+					++dropped;
+					EXPECT_EQ(Objects[i].id, r.own_count ? 5 : 1);
+					EXPECT_EQ(Objects[i].movement_type, MT_PHYSICS);
+					EXPECT_TRUE(Objects[i].mtype.phys_info.flags & PF_BOUNCE);
+				}
+			if (r.egg)
+			{
+				EXPECT_GE(dropped, 1);
+				EXPECT_LE(dropped, r.own_count ? 2 : 3);
+				if (r.own_count)
+				{
+					EXPECT_EQ(dropped, 2);
+				}
+				counts.push_back(dropped);
+			}
+			else
+				EXPECT_EQ(dropped, 0);
+			sim_stop();
+		}
+		if (r.egg)
+		{
+			EXPECT_EQ(counts[0], counts[1]);
+		}
+	}
+}
+
+// Dropping objects: powerups bounce off with random velocities (player drops flagged), robots come
+// fully aware; any other type drops nothing.
+TEST_F(Damage, DropPowerup)
+{
+	sim_start(sim_mine::cube);
+	const vec3 p{4 * F1_0, 4 * F1_0, 4 * F1_0};
+	const auto last = drop_powerup(OBJ_POWERUP, 0, 3, zvc::VEC3_ZERO, p, vmsegptridx(0), true);
+	ASSERT_TRUE(last);
+	EXPECT_TRUE(last.get_pointer()->flags & OF_PLAYER_DROPPED);
+	EXPECT_NE(last.get_pointer()->mtype.phys_info.velocity, zvc::VEC3_ZERO);
+	EXPECT_EQ(Object_slots_used, 4u);
+	const auto robot = drop_powerup(OBJ_ROBOT, SIM_ROBOT_KIND, 1, {F1_0, 0, 0}, p, vmsegptridx(0), false);
+	ASSERT_TRUE(robot);
+	EXPECT_EQ(robot.get_pointer()->type, OBJ_ROBOT);
+	EXPECT_EQ(obj_ai_state(*robot.get_pointer())->player_awareness_type, 4);
+	EXPECT_TRUE(robot.get_pointer()->mtype.phys_info.flags & PF_LEVELLING);
+	const unsigned before = Object_slots_used;
+	EXPECT_FALSE(drop_powerup(OBJ_CLUTTER, 0, 2, zvc::VEC3_ZERO, p, vmsegptridx(0), false));
+	EXPECT_EQ(Object_slots_used, before);
 }
 
 }

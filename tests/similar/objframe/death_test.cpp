@@ -78,14 +78,14 @@ TEST_F(Death, SequenceWithAFixedFrameTime)
 		EXPECT_EQ(camera->movement_type == MT_PHYSICS, t > DEATH_CAMERA_PHYSICS_TIME) << t;
 	}
 	EXPECT_GT(farthest, DEATH_CAMERA_MAX_DIST) << "the camera got well away";
-	EXPECT_EQ(Sim.count("blast"), 1u);
+	EXPECT_EQ(Sim.started(SOUND_BADASS_EXPLOSION), 1u) << "the ship's blast";
 	EXPECT_EQ(Sim.count("belongings"), 1u);
 	EXPECT_EQ(Sim.count("player_dead"), 0u);
 	EXPECT_EQ(ship.type, OBJ_GHOST);
 	EXPECT_EQ(ship.render_type, RT_NONE);
 	ASSERT_EQ(Sim.hud.size(), 1u);
 	EXPECT_EQ(Sim.hud[0], "No hostages lost");
-	EXPECT_GT(Sim.count("start_explosion"), 0u);
+	EXPECT_TRUE(ship.flags & OF_EXPLODING);
 }
 
 // The lost hostages' message by their number.

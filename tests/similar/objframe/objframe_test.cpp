@@ -3,6 +3,7 @@
 #include "common/misc/rand.h"
 #include "similar/main/bm.h"
 #include "similar/main/collide.h"
+#include "similar/main/fireball.h"
 #include "similar/main/game.h"
 #include "similar/main/gameseg.h"
 #include "similar/main/hostage.h"
@@ -71,14 +72,14 @@ TEST_F(ObjectFrame, LifeRunningOut)
 		fixed32 life_after;   // life left after the frame
 		int kind;             // 0 clutter, 1 splash weapon, 2 robot, 3 debris
 		bool flagged;
-		const char *call;
+		bool explodes;   // its death explosion starts at once
 	};
 	const row rows[] = {
-		{"exactly 0", 0, 0, false, nullptr},
-		{"below 0", -1, 0, true, nullptr},
-		{"splash weapon", -1, 1, true, "splash"},
-		{"robot", -1, 2, true, "start_explosion"},
-		{"debris", -1, 3, true, "start_explosion"},
+		{"exactly 0", 0, 0, false, false},
+		{"below 0", -1, 0, true, false},
+		{"splash weapon", -1, 1, true, false},
+		{"robot", -1, 2, true, true},
+		{"debris", -1, 3, true, true},
 	};
 	for (const row &r : rows)
 	{
@@ -95,14 +96,12 @@ TEST_F(ObjectFrame, LifeRunningOut)
 		o->lifeleft = frame_delta + r.life_after;
 		const unsigned index = o.get_index();
 		sim_frame();
+		EXPECT_EQ(Sim.started(SOUND_BADASS_EXPLOSION), r.kind == 1 ? 1u : 0u) << "a splash weapon's explosion";
 		EXPECT_EQ(o->lifeleft, r.life_after);
 		EXPECT_EQ((o->flags & OF_SHOULD_BE_DEAD) != 0, r.flagged);
-		if (r.call)
-		{
-			ASSERT_EQ(Sim.count(r.call), 1u);
-			EXPECT_EQ(Sim.of(r.call)[0].a, static_cast<int>(index));
-			EXPECT_EQ(Sim.of(r.call)[0].x, 0);   // a death explosion starts without delay
-		}
+		EXPECT_EQ((o->flags & OF_EXPLODING) != 0, r.explodes);
+		EXPECT_EQ(sim_explosions() > 0, r.explodes || r.kind == 1);
+		EXPECT_EQ(sim_pending_death(index), -1) << "no delay";
 		sim_frame();
 		EXPECT_EQ(Objects[index].type == OBJ_NONE, r.flagged);
 		sim_stop();
@@ -117,7 +116,7 @@ TEST_F(ObjectFrame, FrozenRobots)
 		SCOPED_TRACE(frozen ? "frozen" : "thawed");
 		sim_start(sim_mine::cube);
 		Game_suspended = frozen ? SUSP_ROBOTS : 0;
-		const auto r = sim_robot(0, sim_centre(0), {F1_0, 0, 0});
+		const auto r = sim_robot(0, {4 * F1_0, 4 * F1_0, 4 * F1_0}, {F1_0, 0, 0});   // clear of the ship
 		r->lifeleft = 5 * F1_0;
 		const vec3 pos = r->pos;
 		sim_frame();
@@ -379,35 +378,42 @@ TEST_F(ObjectFrame, SpinBlobsTrailsAndVolatileWalls)
 	EXPECT_EQ(spinner->orient.up.x, 0) << "spins about its up vector";
 	EXPECT_NEAR(spinner->orient.up.y, F1_0, 8);
 	EXPECT_EQ(spinner->orient.up.z, 0);
-	const auto trails = Sim.of("trail");
-	ASSERT_GE(trails.size(), 1u);
-	EXPECT_EQ(trails[0].a, 0);
-	EXPECT_EQ(trails[0].b, 2);
-	EXPECT_EQ(trails[0].x, F1_0 * 5 / 2);
-	EXPECT_EQ(trails[0].y, -1);
-	EXPECT_FALSE(Drop_afterburner_blob_flag);
-	if constexpr (ZV_GAME >= 2)
+	// Blobs are explosions of clip 95: two behind the ship (the second one's life the default), one per
+	// trail blob of the weapon (second game), of size trail size / 16.
+	unsigned ship_blobs = 0, weapon_blobs = 0;
+	for (unsigned i = 0; i < Objects.count; ++i)
 	{
-		ASSERT_EQ(trails.size(), 2u);
-		EXPECT_EQ(trails[1].a, static_cast<int>(w.get_index()));
-		EXPECT_EQ(trails[1].x, i2f(32) / 16);
-		EXPECT_EQ(trails[1].y, 3 * F1_0 / 4);   // slow: 0.375 s, doubled outside network games
-#if ZV_GAME >= 2
-		EXPECT_EQ(w->ctype.laser_info.last_afterburner_time, 4 * SIM_FRAME_TICK);
-#endif
+		const object &o = Objects[i];
+		if (o.type != OBJ_FIREBALL || o.id != VCLIP_AFTERBURNER_BLOB)
+			continue;
+		if (o.segnum == w->segnum)
+		{
+			++weapon_blobs;
+			EXPECT_EQ(o.size, i2f(32) / 16);
+		}
+		else
+		{
+			++ship_blobs;
+			EXPECT_EQ(o.size, F1_0 * 5 / 2);
+		}
 	}
-	else
-		EXPECT_EQ(trails.size(), 1u);
+	EXPECT_EQ(ship_blobs, 2u);
+	EXPECT_EQ(weapon_blobs, ZV_GAME >= 2 ? 1u : 0u);
+	EXPECT_FALSE(Drop_afterburner_blob_flag);
+#if ZV_GAME >= 2
+	EXPECT_EQ(w->ctype.laser_info.last_afterburner_time, 4 * SIM_FRAME_TICK);
+#endif
 
 	// A volatile illusory wall on side 0 of segment 0, touched by the ship.
 	put_wall(0, 0, 0, WALL_ILLUSION, zvc::trigger_none);
-	Sim.volatile_kind = 1;
+	const unsigned lava = static_cast<std::uint16_t>(Segments[0].sides[0].tmap_num);
+	TmapInfo[lava].damage = F1_0;
 	object &ship = sim_ship();
 	ship.pos = {ship.size / 2, SIM_CUBE / 2, SIM_CUBE / 2};
 	sim_frames(2);
 	EXPECT_EQ(Sim.started(VOLATILE_WALL_SOUND_LAVA), 1u);
 	EXPECT_EQ(Player_in_volatile_wall[0], 1);
-	Sim.volatile_kind = VOLATILE_WALL_NONE;
+	TmapInfo[lava].damage = 0;
 	sim_frame();
 	EXPECT_EQ(Player_in_volatile_wall[0], 0);
 	ASSERT_FALSE(Sim.sounds.empty());
@@ -433,15 +439,18 @@ std::vector<std::string> scripted_scenario(sim_mine mine)
 	const auto random_dir = [] {
 		return vec3{(zvc::game_rand() - 0x4000) * 4, (zvc::game_rand() - 0x4000) * 4, (zvc::game_rand() - 0x4000) * 4};
 	};
+	unsigned explosion_frames = 0;
 	for (unsigned frame = 0; frame < 600; ++frame)
 	{
 		if (frame % 20 == 0 && Objects.count < MAX_OBJECTS - 10)
 		{
-			const int seg = static_cast<int>(ship.segnum);
-			sim_weapon(SIM_LASER, seg, ship.pos, random_dir(), frame % 40 ? 0 : PF_BOUNCE | PF_BOUNCES_TWICE, 3 * F1_0);
+			// Shots and debris start in the segment after the ship's, clear of it.
+			const int seg = static_cast<int>((ship.segnum + 1) % Segments.count);
+			sim_weapon(SIM_LASER, seg, sim_centre(seg), random_dir(), frame % 40 ? 0 : PF_BOUNCE | PF_BOUNCES_TWICE, 3 * F1_0);
 			sim_debris(seg, sim_centre(seg), random_dir(), F1_0 + zvc::game_rand() * 4);
 		}
 		sim_frame();
+		explosion_frames += sim_explosions();
 		std::string line = std::to_string(frame) + ":";
 		for (unsigned i = 0; i < Objects.count; ++i)
 		{
@@ -457,10 +466,8 @@ std::vector<std::string> scripted_scenario(sim_mine mine)
 		}
 		trace.push_back(std::move(line));
 	}
-	// The flight did what it is for: walls and objects were hit, debris ran out and was deleted.
-	EXPECT_GT(Sim.count("wall"), 20u);
-	EXPECT_GT(Sim.count("pair"), 0u);
-	EXPECT_GT(Sim.count("start_explosion"), 5u);
+	// The flight did what it is for: shots ended at walls in explosions, debris blew up.
+	EXPECT_GT(explosion_frames, 100u);
 	EXPECT_LT(Object_slots_used, 30u);
 	sim_stop();
 	return trace;

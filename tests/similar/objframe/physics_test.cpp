@@ -22,12 +22,20 @@ using zvc::i2f;
 class Physics : public SimTest
 {
 protected:
-	// Frames until the stub of the wall handler has been called n times (at most limit frames).
+	// Sounds played at a point of the mine (a bouncing or sticking weapon's wall-hit sound).
+	static unsigned wall_sounds()
+	{
+		unsigned n = 0;
+		for (const auto &s : Sim.sounds)
+			n += !s.stop && s.segnum >= 0;
+		return n;
+	}
+	// Frames until n wall-hit sounds have played (at most limit frames).
 	static void frames_until_wall_hits(unsigned n, unsigned limit = 200)
 	{
-		for (unsigned i = 0; i < limit && Sim.count("wall") < n; ++i)
+		for (unsigned i = 0; i < limit && wall_sounds() < n; ++i)
 			sim_frame();
-		ASSERT_GE(Sim.count("wall"), n);
+		ASSERT_GE(wall_sounds(), n);
 	}
 	static vec3 side_normal(int seg, unsigned side)
 	{
@@ -53,7 +61,6 @@ TEST_F(Physics, TurnWithoutMovement)
 	EXPECT_EQ(r->pos, pos);
 	EXPECT_NE(r->orient, orient);
 	EXPECT_GT(r->orient.forward.x, 0);   // a positive heading rate turns the nose toward +x
-	EXPECT_EQ(Sim.count("pair") + Sim.count("wall"), 0u);
 	EXPECT_EQ(r->mtype.phys_info.velocity, zvc::VEC3_ZERO);
 }
 
@@ -95,33 +102,24 @@ TEST_F(Physics, EightCountedTriesAndHitsThatDoNotCount)
 		const auto robot = sim_robot(0, {SIM_CUBE / 2, SIM_CUBE / 2, 4 * F1_0}, {0, 0, 1800 * F1_0});
 		robot->mtype.phys_info.drag = 0;
 		sim_frame();
-		EXPECT_EQ(Sim.count("pair"), PHYS_MAX_TRIES + free_hits);
+		// The step ends at the contact with the 8th counted object.
+		const fixed32 last_counted_z = 8 * F1_0 + static_cast<fixed32>(PHYS_MAX_TRIES - 1 + free_hits) * 4 * F1_0;
+		EXPECT_NEAR(robot->pos.z, last_counted_z - robot->size - F1_0 / 4, F1_0 / 4);
 		EXPECT_EQ(obj_ai_state(*robot)->physics_tries, PHYS_MAX_TRIES - 1);
+		EXPECT_EQ(Sim.count("robot_hit"), r.with_free_hits ? 2u : 0u) << "the mines were met";
 		sim_stop();
 	}
 }
 
-// A wall component below 1.0 counts as 1.0: a bounce reverses it with 2.0, a slide takes off 1.0.
-TEST_F(Physics, SmallWallComponentActsAsOne)
+// A wall component below 1.0 counts as 1.0: a bounce reverses it with 2.0.
+TEST_F(Physics, SmallWallComponentBouncesAsOne)
 {
-	struct row
-	{
-		const char *what;
-		std::uint16_t flags;
-		fixed32 times;   // multiple of the wall normal added
-	};
-	for (const row &r : {row{"bounce", PF_BOUNCE, 2 * F1_0}, row{"slide", 0, F1_0}})
-	{
-		SCOPED_TRACE(r.what);
-		sim_start(sim_mine::cube);
-		const vec3 v0{-F1_0 * 3 / 10, 0, 0};
-		const auto w = sim_weapon(SIM_LASER, 0, {F1_0 / 2 + F1_0 / 20, SIM_CUBE / 2, SIM_CUBE / 2}, v0, r.flags);
-		frames_until_wall_hits(1);
-		EXPECT_EQ(Sim.of("wall")[0].b, 0);   // segment
-		EXPECT_EQ(Sim.of("wall")[0].c, 0);   // side 0, the x0 side
-		EXPECT_EQ(w->mtype.phys_info.velocity, zvc::vec3_scale_add(v0, side_normal(0, 0), r.times));
-		sim_stop();
-	}
+	sim_start(sim_mine::cube);
+	const vec3 v0{-F1_0 * 3 / 10, 0, 0};
+	const auto w = sim_weapon(SIM_LASER, 0, {F1_0 / 2 + F1_0 / 20, SIM_CUBE / 2, SIM_CUBE / 2}, v0, PF_BOUNCE);
+	frames_until_wall_hits(1);
+	EXPECT_EQ(w->mtype.phys_info.velocity, zvc::vec3_scale_add(v0, side_normal(0, 0), 2 * F1_0));
+	EXPECT_FALSE(w->flags & OF_SHOULD_BE_DEAD);
 }
 
 // A force field throws a ship back with four times its normal component, a weapon with twice, and
@@ -156,7 +154,8 @@ TEST_F(Physics, ForceFieldThrowsBack)
 		}
 		else
 			o = &*sim_weapon(SIM_LASER, 0, {F1_0 / 2 + F1_0 / 50, SIM_CUBE / 2, SIM_CUBE / 2}, v0);
-		frames_until_wall_hits(1);
+		for (unsigned i = 0; i < 60 && o->mtype.phys_info.velocity.x < 0 && !(o->flags & OF_SHOULD_BE_DEAD); ++i)
+			sim_frame();
 		const vec3 v = o->mtype.phys_info.velocity;
 		if constexpr (ZV_GAME >= 2)
 		{
@@ -164,33 +163,40 @@ TEST_F(Physics, ForceFieldThrowsBack)
 			EXPECT_LE(zvc::vec3_mag(v), MAX_OBJECT_VEL);
 		}
 		else
-			EXPECT_LE(v.x, 0);   // slid along the wall (a ship's velocity then comes from its movement)
+			EXPECT_LT(v.x, F1_0 / 2);   // an ordinary wall: the ship slides (only the push out of the wall), the weapon ends
 		sim_stop();
 	}
 }
 
-// A twice-bouncing weapon bounces on its first two wall hits and slides on the third; in the first
-// game it just bounces.
+// A twice-bouncing weapon bounces on its first two wall hits and then no more: at the third wall it
+// ends; in the first game it just bounces.
 TEST_F(Physics, TwiceBouncingWeaponBouncesTwiceThenSlides)
 {
 	sim_start(sim_mine::cube);
-	const auto w = sim_weapon(SIM_LASER, 0, sim_centre(0), {60 * F1_0, 0, F1_0}, PF_BOUNCE | PF_BOUNCES_TWICE);
+	const auto w = sim_weapon(SIM_LASER, 0, {SIM_CUBE / 2, SIM_CUBE * 4 / 5, SIM_CUBE / 2}, {60 * F1_0, 0, F1_0},
+		PF_BOUNCE | PF_BOUNCES_TWICE);   // above the ship
 	std::vector<fixed32> vx;
-	for (unsigned hits = 1; hits <= 3; ++hits)
+	for (unsigned hits = 1; hits <= 2; ++hits)
 	{
 		frames_until_wall_hits(hits);
 		vx.push_back(w->mtype.phys_info.velocity.x);
 	}
-	ASSERT_EQ(vx.size(), 3u);
+	ASSERT_EQ(vx.size(), 2u);
 	EXPECT_LT(vx[0], 0);
 	EXPECT_GT(vx[1], 0);
 	if constexpr (ZV_GAME >= 2)
 	{
-		EXPECT_EQ(vx[2], 0);
 		EXPECT_FALSE(w->mtype.phys_info.flags & (PF_BOUNCE | PF_BOUNCES_TWICE | PF_BOUNCED_ONCE));
+		for (unsigned i = 0; i < 200 && !(w->flags & OF_SHOULD_BE_DEAD); ++i)
+			sim_frame();
+		EXPECT_TRUE(w->flags & OF_SHOULD_BE_DEAD) << "ended at the third wall";
+		EXPECT_GT(w->mtype.phys_info.velocity.x, 0) << "not thrown back";
 	}
 	else
-		EXPECT_LT(vx[2], 0);
+	{
+		frames_until_wall_hits(3);
+		EXPECT_LT(w->mtype.phys_info.velocity.x, 0);
+	}
 }
 
 // A sticky weapon stops on the wall it hits and is listed as stuck in that wall.
@@ -207,7 +213,8 @@ TEST_F(Physics, StickyWeaponSticks)
 	Segments[2].sides[4].wall_num = 0;
 	Segments[2].children[4] = zvc::segment_none;
 	const auto w = sim_weapon(SIM_LASER, 2, sim_centre(2), {0, 0, 100 * F1_0}, PF_STICK);
-	frames_until_wall_hits(1);
+	for (unsigned i = 0; i < 30 && w->mtype.phys_info.velocity.z != 0; ++i)
+		sim_frame();
 	EXPECT_EQ(w->mtype.phys_info.velocity, zvc::VEC3_ZERO);
 	EXPECT_EQ(Num_stuck_objects, 1u);
 	EXPECT_EQ(Stuck_objects[0].objnum, w.get_index());

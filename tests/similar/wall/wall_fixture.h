@@ -5,6 +5,7 @@
 #include "tests/similar/wall/wall_seam.h"
 
 #include "similar/main/bm.h"
+#include "similar/main/fireball.h"
 #include "similar/main/game.h"
 #include "similar/main/gamemine.h"
 #include "similar/main/gameseg.h"
@@ -48,6 +49,7 @@ protected:
 		Player_num = 0;
 		frame_delta = zvc::F1_0 / 8;
 		Seam.reset();
+		exploding_walls_reset();
 		wall_clear_stuck_objects();
 
 		WallAnims[DOOR_CLIP] = {};

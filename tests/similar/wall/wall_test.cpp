@@ -1,5 +1,7 @@
 #include "tests/similar/wall/wall_fixture.h"
 
+#include "similar/main/fireball.h"
+
 #include "common/misc/error.h"
 #include "similar/main/text.h"
 
@@ -277,7 +279,8 @@ TEST_F(WallMine, BlastableWallShowsAFrameForEachShareLostThenBlowsUp)
 			EXPECT_EQ(W(0).hps, hps) << "a blasted wall takes no more damage";
 		}
 	}
-	EXPECT_TRUE(Seam.exploding_walls.empty());
+	for (const exploding_wall &e : Exploding_walls)
+		EXPECT_EQ(e.segnum, 0xFFFF) << "no exploding-wall effect";
 }
 
 TEST_F(WallMine, ExplodingClipsAndClipsWithoutFramesBlowUp)
@@ -286,8 +289,10 @@ TEST_F(WallMine, ExplodingClipsAndClipsWithoutFramesBlowUp)
 	WallAnims[2].flags |= 1;   // explodes
 	wall_pair(0, WALL_BLASTABLE, 0, 2);
 	wall_apply_damage(vmsegptridx(0), 4, WALL_HPS);
-	ASSERT_EQ(Seam.exploding_walls.size(), 1u);
-	EXPECT_EQ(Seam.exploding_walls[0], std::make_pair(0, 4u));
+	EXPECT_EQ(Exploding_walls[0].segnum, 0);
+	EXPECT_EQ(Exploding_walls[0].sidenum, 4);
+	EXPECT_EQ(Exploding_walls[1].segnum, 0xFFFF);
+	EXPECT_EQ(Seam.started(SOUND_EXPLODING_WALL), 1u);
 	EXPECT_EQ(W(0).flags & WALL_BLASTED, 0) << "the exploding-wall effect blasts it later";
 	EXPECT_EQ(W(0).hps, -1);
 
