@@ -1,4 +1,5 @@
 #include "similar/main/fvi.h"
+#include "common/include/unbuilt.h"
 
 #include "common/raster/rle.h"
 #include "similar/main/bm.h"
@@ -752,6 +753,12 @@ int object_touches_mine_wall(const object &obj)
 int object_wall_contact(const object &obj, int &hseg, int &hside)
 {
 	return sphere_hits_mine_wall(obj.pos, obj.segnum, obj.size, &hseg, &hside);
+}
+
+ZV_UNBUILT int object_to_object_visibility(const object &a, unsigned anum, const object &b, int flags)
+{
+	(void)a, (void)anum, (void)b, (void)flags;
+	return 0; // TODO(unbuilt): a ray cast of radius 0x10 from a to b, ignoring a; visible when it hits nothing
 }
 
 }

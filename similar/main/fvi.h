@@ -80,5 +80,8 @@ bool side_uv_at_point(const vec3 &pnt, const segment &seg, unsigned sidenum, uns
 
 // Appends entries of src to dst while dst holds fewer than 99.
 void fvi_seglist_append(fvi_segment_list &dst, const fvi_segment_list &src);
+// 1 when a ray from a (in its segment) to b's position meets nothing: a wall hit, or anything else the
+// cast reports, is not visible. flags are the cast's request flags.
+int object_to_object_visibility(const object &a, unsigned anum, const object &b, int flags);
 
 }

@@ -42,4 +42,8 @@ void newdemo_write_secret_teleport(int value);
 void newdemo_write_letterbox();
 void newdemo_write_restore_cockpit();
 
+// The local guided missile's view starts and ends.
+void newdemo_write_guided_start();
+void newdemo_write_guided_end();
+
 }

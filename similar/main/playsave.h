@@ -9,6 +9,7 @@ struct pilot_settings
 	int alphaeffects = 0;      // graphics toggles
 	int dynlightcolor = 0;
 	int autoleveling = 1;      // the ship levels itself toward the nearest floor or ceiling
+	int missileview = 1;       // the missile view follows: 0 no missile, 1 only own missiles, 2 friendly missiles, preferring self
 	// TODO(unbuilt): the rest of the pilot's settings (controls, weapon orders, HUD, network profile)
 };
 extern pilot_settings PlayerCfg;

@@ -9,4 +9,11 @@ namespace ZV_NS {
 // mine is still. It stays 0 in the first game, which has no mine quakes.
 extern zvc::fixed32 Mine_quake_magnitude;
 
+struct object;
+
+// When the selected primary can no longer fire, selects the first usable one of the pilot's order.
+void primary_weapon_autoselect(object &ship);
+// When the selected secondary has no ammunition left, selects the first one of the order that has.
+void secondary_weapon_autoselect();
+
 }
