@@ -178,7 +178,7 @@ vec3 make_random_vector()
 	for (;;)
 	{
 		vec3 v{zvc::game_rand() - 0x4000, zvc::game_rand() - 0x4000, zvc::game_rand() - 0x4000};
-		if (zvc::vec3_normalize_quick(v) != 0)
+		if (zvc::vec3_normalize(v) != 0)
 			return v;
 	}
 }
@@ -300,7 +300,7 @@ void omega_create_blobs(unsigned firing_seg, const vec3 &fire_pnt, const vec3 &g
 {
 	const weapon_info &wi = Weapon_info[OMEGA_ID];
 	vec3 dir;
-	const fixed32 dist = zvc::vec3_normalize_quick_copy(dir, zvc::vec3_sub(goal_pnt, fire_pnt));
+	const fixed32 dist = zvc::vec3_normalize_copy(dir, zvc::vec3_sub(goal_pnt, fire_pnt));
 	unsigned blobs;
 	fixed32 step;
 	if (dist < OMEGA_SHORT_LINE)
@@ -403,7 +403,7 @@ void omega_fire(objptridx first, objptridx parent, const vec3 &pos, unsigned seg
 	else
 	{
 		vec3 aim = zvc::vec3_scale_add(p.orient.forward, make_random_vector(), F1_0 / 16);
-		zvc::vec3_normalize_quick(aim);
+		zvc::vec3_normalize(aim);
 		goal = zvc::vec3_scale_add(pos, aim, OMEGA_MAX_DIST);
 		fvi_request fq;
 		fq.p0 = &pos;
@@ -449,7 +449,7 @@ bool homing_target_valid(const object &target, const object &weapon)
 fixed32 dot_to(const object &weapon, const vec3 &point)
 {
 	vec3 d;
-	zvc::vec3_normalize_quick_copy(d, zvc::vec3_sub(point, weapon.pos));
+	zvc::vec3_normalize_copy(d, zvc::vec3_sub(point, weapon.pos));
 	return zvc::vec3_dot(d, weapon.orient.forward);
 }
 
@@ -510,22 +510,22 @@ void homing_weapon_frame(objptridx weapon, const weapon_info &wi)
 	if (target == Local_player_object)
 		if (player_ship_state *ps = local_ship_state())
 		{
-			const fixed32 d = zvc::vec3_dist_quick(w.pos, target->pos);
+			const fixed32 d = zvc::vec3_dist(w.pos, target->pos);
 			if (d < ps->homing_object_dist || ps->homing_object_dist < 0)
 				ps->homing_object_dist = d;
 		}
 	vec3 to_target;
-	zvc::vec3_normalize_quick_copy(to_target, zvc::vec3_sub(target->pos, w.pos));
+	zvc::vec3_normalize_copy(to_target, zvc::vec3_sub(target->pos, w.pos));
 	const fixed32 dot = zvc::vec3_dot(to_target, w.orient.forward);
 	vec3 dir = w.mtype.phys_info.velocity;
-	fixed32 speed = zvc::vec3_normalize_quick(dir);
+	fixed32 speed = zvc::vec3_normalize(dir);
 	const fixed32 max_speed = weapon_speed(wi);
 	if (speed + F1_0 < max_speed)
 		speed = std::min(speed + max_speed / 60, max_speed);
 	zvc::vec3_add_to(dir, to_target);
 	if (wi.render_type != WEAPON_RENDER_POLYMODEL)
 		zvc::vec3_add_to(dir, to_target);
-	zvc::vec3_normalize_quick(dir);
+	zvc::vec3_normalize(dir);
 	w.mtype.phys_info.velocity = zvc::vec3_copy_scale(dir, speed);
 	// Turning costs life: a full turn about a second.
 	w.lifeleft -= std::abs(F1_0 - dot) * 32 / 30;
@@ -701,7 +701,7 @@ optobjptridx create_weapon_object(const vec3 &direction, const vec3 &position, s
 	fixed32 parent_speed = 0;
 	if (is_mine(weapon_type) && p.movement_type == MT_PHYSICS)
 	{
-		parent_speed = zvc::vec3_mag_quick(p.mtype.phys_info.velocity);
+		parent_speed = zvc::vec3_mag(p.mtype.phys_info.velocity);
 		if (zvc::vec3_dot(p.mtype.phys_info.velocity, p.orient.forward) < 0)
 			parent_speed = -parent_speed;
 	}
@@ -843,6 +843,10 @@ unsigned fire_primary_shots(objptridx ship, unsigned slot, unsigned laser_level,
 	};
 	const auto gun_spread = [] { return zvc::game_rand() / 8 - GUN_SPREAD_CENTRE; };
 	unsigned sent_flags = flags;
+	// The first game has five primaries.
+	if constexpr (ZV_GAME == 1)
+		if (slot >= PRIMARY_SUPER_LASER)
+			return count;
 	if (slot == PRIMARY_SUPER_LASER)
 		slot = PRIMARY_LASER;
 	switch (slot)
@@ -1120,7 +1124,7 @@ int find_homing_object_complete(const vec3 &point, objptridx weapon, int kind_a,
 		if (zvc::vec3_dist_squared(c.pos, point) >= max_dist_sq)
 			continue;
 		vec3 d;
-		zvc::vec3_normalize_quick_copy(d, zvc::vec3_sub(c.pos, point));
+		zvc::vec3_normalize_copy(d, zvc::vec3_sub(c.pos, point));
 		fixed32 dot = zvc::vec3_dot(d, w.orient.forward);
 		if (mine)
 			dot = fixed_mul(dot, 9 * F1_0 / 8);
@@ -1197,9 +1201,9 @@ void create_smart_children(objptridx obj, unsigned count, std::uint8_t child_typ
 			dir = make_random_vector();
 		else
 		{
-			zvc::vec3_normalize_quick_copy(dir, zvc::vec3_sub(Objects[static_cast<unsigned>(pick)].pos, o.pos));
+			zvc::vec3_normalize_copy(dir, zvc::vec3_sub(Objects[static_cast<unsigned>(pick)].pos, o.pos));
 			zvc::vec3_scale_add_to(dir, make_random_vector(), F1_0 / 4);
-			zvc::vec3_normalize_quick(dir);
+			zvc::vec3_normalize(dir);
 		}
 		const objptridx firer = parent ? vmobjptridx(static_cast<unsigned>(parent_num)) : obj;
 		const auto h = create_weapon_object(dir, o.pos, vmsegptridx(o.segnum), firer, child_type, k + 1 == count);
@@ -1264,7 +1268,7 @@ bool omega_damage_allowed(const object &weapon)
 	const object *parent = live_object(ws.parent_num, ws.parent_signature);
 	if (!parent)
 		return true;
-	return zvc::vec3_dist_quick(weapon.pos, parent->pos) <= OMEGA_MAX_DIST;
+	return zvc::vec3_dist(weapon.pos, parent->pos) <= OMEGA_MAX_DIST;
 }
 
 void guided_missile_release(unsigned pnum)
@@ -1371,14 +1375,14 @@ void weapon_object_frame(objptridx obj)
 	if constexpr (ZV_GAME >= 2)
 		if (o.id == OMEGA_ID)
 			if (const object *parent = live_object(ws.parent_num, ws.parent_signature))
-				if (zvc::vec3_dist_quick(o.pos, parent->pos) > OMEGA_MAX_DIST)
+				if (zvc::vec3_dist(o.pos, parent->pos) > OMEGA_MAX_DIST)
 				{
 					o.flags |= OF_SHOULD_BE_DEAD;
 					return;
 				}
 	const fixed32 max_speed = weapon_speed(wi);
 	if (((obj.get_index() ^ static_cast<unsigned>(frame_counter)) & 3) == 0 && o.id != FLARE_ID && max_speed != 0 &&
-		zvc::vec3_mag_quick(o.mtype.phys_info.velocity) < MIN_WEAPON_SPEED)
+		zvc::vec3_mag(o.mtype.phys_info.velocity) < MIN_WEAPON_SPEED)
 	{
 		o.flags |= OF_SHOULD_BE_DEAD;
 		return;
@@ -1386,7 +1390,7 @@ void weapon_object_frame(objptridx obj)
 	if (o.id == FUSION_ID)
 	{
 		vec3 &v = o.mtype.phys_info.velocity;
-		zvc::vec3_normalize_quick(v);
+		zvc::vec3_normalize(v);
 		zvc::vec3_scale(v, max_speed);
 	}
 	bool steered = false;
@@ -1399,7 +1403,7 @@ void weapon_object_frame(objptridx obj)
 	if (max_speed != 0)
 	{
 		vec3 &v = o.mtype.phys_info.velocity;
-		const fixed32 speed = zvc::vec3_mag_quick(v);
+		const fixed32 speed = zvc::vec3_mag(v);
 		if (speed > max_speed)
 			zvc::vec3_scale_frac(v, max_speed, speed);
 	}

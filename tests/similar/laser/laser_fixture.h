@@ -60,6 +60,8 @@ class LaserTest : public SimTest
 protected:
 	void SetUp() override;
 	void TearDown() override;
+
+public:
 	static object &ship() { return sim_ship(); }
 	static objptridx shipp() { return vmobjptridx(0u); }
 	static player_ship_state &ps() { return sim_ship().ctype.player_info; }

@@ -8,6 +8,8 @@
 #include "similar/main/weapon.h"
 #include "tests/support/sim_seam_defs.h"
 
+#include <algorithm>
+
 namespace ZV_NS {
 
 using zvc::F1_0;
@@ -130,6 +132,8 @@ std::vector<unsigned> LaserTest::weapons(int id)
 	for (unsigned i = 0; i < MAX_OBJECTS; ++i)
 		if (Objects[i].type == OBJ_WEAPON && (id < 0 || Objects[i].id == id))
 			r.push_back(i);
+	// In the order they were made (freed slots are handed out again last freed first).
+	std::sort(r.begin(), r.end(), [](unsigned a, unsigned b) { return Objects[a].signature < Objects[b].signature; });
 	return r;
 }
 
