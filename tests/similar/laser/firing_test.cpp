@@ -630,6 +630,10 @@ TEST_F(Omega, LeashAndRecharge)
 		b->ctype.laser_info.parent_type = OBJ_PLAYER;
 		b->ctype.laser_info.parent_num = 0;
 		b->ctype.laser_info.parent_signature = ship().signature;
+		EXPECT_TRUE(omega_damage_allowed(*b));
+		game_mode_flags = GM_NETWORK;
+		EXPECT_EQ(omega_damage_allowed(*b), d <= 80 * F1_0) << d;
+		game_mode_flags = 0;
 		weapon_object_frame(b);
 		EXPECT_EQ((b->flags & OF_SHOULD_BE_DEAD) != 0, d > 80 * F1_0) << d;
 	}

@@ -366,6 +366,103 @@ TEST_F(WeaponCreation, LaserRenderByKind)
 	EXPECT_DEATH(ends_in_fatal([&] { Laser_render(canvas, *clip); }), "Laser_render: error: Invalid weapon render type in Laser_render");
 }
 
+// A robot's or the reactor's gun: the way from its centre to the gun point must be clear and in the mine.
+TEST_F(WeaponCreation, LaunchFromPointNeedsAClearWay)
+{
+	const auto robot = robot_at({7 * F1_0, 0, 0});
+	const struct
+	{
+		const char *what;
+		vec3 gun;   // from the robot
+		bool fires;
+	} rows[] = {
+		{"clear", {0, 0, 2 * F1_0}, true},
+		{"through the side wall", {4 * F1_0, 0, 0}, false},
+		{"through the ship", {-7 * F1_0, 0, 0}, false},
+	};
+	for (const auto &r : rows)
+	{
+		const vec3 gun = zvc::vec3_add(robot->pos, r.gun);
+		const auto w = launch_weapon_from_point(gun, FORWARD, robot, LASER_ID_L1, true);
+		EXPECT_EQ(static_cast<bool>(w), r.fires) << r.what;
+		if (w)
+		{
+			EXPECT_EQ(w.get_pointer()->pos, gun);
+			EXPECT_EQ(w.get_pointer()->ctype.laser_info.parent_num, static_cast<std::int16_t>(robot.get_index()));
+		}
+		delete_weapons();
+	}
+}
+
+// The flare: its energy (less on the easy levels), gun 6, stuck to walls, a life of about +-1 s around
+// its own; in a network game the fire message with 127.
+TEST_F(WeaponCreation, FlareCostsEnergyAndSticks)
+{
+	Difficulty_level = 0;
+	ps().energy = 10 * F1_0;
+	game_mode_flags = GM_NETWORK;
+	player_fire_flare(shipp());
+	game_mode_flags = 0;
+	EXPECT_EQ(ps().energy, 10 * F1_0 - F1_0 / 2);
+	const auto f = weapons(FLARE_ID);
+	ASSERT_EQ(f.size(), 1u);
+	const object &o = Objects[f[0]];
+	EXPECT_EQ(o.pos, at(LT_GUNS[6]));
+	EXPECT_TRUE(o.mtype.phys_info.flags & PF_STICK);
+	EXPECT_GE(o.lifeleft, 9 * F1_0);
+	EXPECT_LE(o.lifeleft, 11 * F1_0);
+	ASSERT_EQ(Sim.count("send_fire"), 1u);
+	EXPECT_EQ(Sim.of("send_fire")[0].a, 127);
+	ps().energy = F1_0 / 4;
+	player_fire_flare(shipp());
+	EXPECT_EQ(ps().energy, 0);
+}
+
+// Secondary presses: one round each, missiles alternating guns 4 and 5, mines from gun 7 by the bomb
+// choice, redrops of every kind but concussion missiles, the mega's push, the missile view for the
+// local player's missiles, the fire wait less the overshoot, and the autoselect after each shot.
+TEST_F(WeaponCreation, SecondaryFiring)
+{
+	ps().secondary_weapon = SECONDARY_CONCUSSION;
+	ps().secondary_ammo[SECONDARY_CONCUSSION] = 2;
+	game_time = F1_0;
+	ps().next_secondary_fire = F1_0 - 100;
+	player_fire_secondary(false);
+	EXPECT_EQ(ps().next_secondary_fire, F1_0 - 100 + LT_LASER_WAIT);
+	player_fire_secondary(false);
+	player_fire_secondary(false);   // out of rounds: nothing
+	const auto c = weapons(CONCUSSION_ID);
+	ASSERT_EQ(c.size(), 2u);
+	EXPECT_EQ(Objects[c[0]].pos, at(LT_GUNS[4]));
+	EXPECT_EQ(Objects[c[1]].pos, at(LT_GUNS[5]));
+	EXPECT_EQ(Sim.count("redrop"), 0u);
+	EXPECT_EQ(Sim.count("autoselect_secondary"), 2u);
+	if (ZV_GAME >= 2)
+	{
+		EXPECT_EQ(Missile_viewer.obj, &Objects[c[1]]);
+	}
+
+	Laser_seam.bomb_slot = SECONDARY_PROXIMITY;
+	ps().secondary_ammo[SECONDARY_PROXIMITY] = 1;
+	player_fire_secondary(true);
+	const auto mine = weapons(PROXIMITY_ID);
+	ASSERT_EQ(mine.size(), 1u);
+	EXPECT_EQ(Objects[mine[0]].pos, at(LT_GUNS[7]));
+	ASSERT_EQ(Sim.count("redrop"), 1u);
+	EXPECT_EQ(Sim.of("redrop")[0].a, 17);
+
+	ps().secondary_weapon = SECONDARY_MEGA;
+	ps().secondary_ammo[SECONDARY_MEGA] = 1;
+	ship().mtype.phys_info.velocity = zvc::VEC3_ZERO;
+	game_mode_flags = GM_NETWORK;
+	player_fire_secondary(false);
+	game_mode_flags = 0;
+	EXPECT_EQ(weapons(MEGA_ID).size(), 1u);
+	EXPECT_EQ(ship().mtype.phys_info.velocity, zvc::vec3_copy_scale(FORWARD, -128 * F1_0 / 4));
+	ASSERT_EQ(Sim.count("send_fire"), 1u);
+	EXPECT_EQ(Sim.of("send_fire")[0].a, 100 + static_cast<int>(SECONDARY_MEGA));
+}
+
 #if ZV_GAME >= 2
 // The guided missile: firing it makes it the player's; a second press only releases it (no ammunition,
 // no new shot) into the missile view; a remote player's missile deleted leaves that player's entry.
