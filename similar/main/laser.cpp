@@ -1018,7 +1018,7 @@ void player_fire_secondary(bool drop_bomb)
 	if (!ps)
 		return;
 	const unsigned slot = drop_bomb ? gamecntl_select_bomb_type() : ps->secondary_weapon;
-	const fixed64 overshoot = std::clamp<fixed64>(game_time - ps->next_secondary_fire, 0, frame_delta);
+	const fixed64 overshoot = std::clamp<fixed64>(game_time - ps->next_secondary_fire, 0, std::max(0, frame_delta));
 	if (guided_missile_of(Player_num))
 	{
 		guided_missile_release(Player_num);
