@@ -532,6 +532,21 @@ TEST_F(Firing, SmartChildren)
 		EXPECT_EQ(Objects[i].ctype.laser_info.parent_num, 0);
 		EXPECT_EQ(Objects[i].ctype.laser_info.track_goal, -1);
 	}
+	delete_weapons();
+
+	// A dying robot's children go for the ship, never for the robots beside it.
+	const auto dying = robot_at({0, 0, 40 * F1_0});
+	robot_at({0, 0, 30 * F1_0});
+	robot_at({0, 0, 50 * F1_0});
+	robot_release_smart_children(dying, 4);
+	const auto blobs = weapons(ROBOT_SMART_HOMING_ID);
+	ASSERT_EQ(blobs.size(), 4u);
+	for (const unsigned i : blobs)
+	{
+		EXPECT_EQ(Objects[i].ctype.laser_info.parent_type, OBJ_ROBOT);
+		EXPECT_EQ(Objects[i].ctype.laser_info.parent_num, static_cast<std::int16_t>(dying.get_index()));
+		EXPECT_EQ(Objects[i].ctype.laser_info.track_goal, 0);
+	}
 }
 
 #if ZV_GAME >= 2
