@@ -657,4 +657,15 @@ void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32
 		}
 }
 
+ZV_UNBUILT optobjptridx object_create_explosion(segptridx seg, const vec3 &pos, fixed32 size, int vclip)
+{
+	(void)seg, (void)pos, (void)size, (void)vclip;
+	return {}; // TODO(unbuilt): an explosion object of the clip and size at the point
+}
+
+ZV_UNBUILT void net_powerup_redrop(int powerup_id, bool check_inventory, bool random_player)
+{
+	(void)powerup_id, (void)check_inventory, (void)random_player; // TODO(unbuilt): in a network game, drops the powerup again at a far segment
+}
+
 }

@@ -100,5 +100,10 @@ void adjust_dropped_powerup(object &obj);
 void weapon_splash_explosion(objptridx weapon, const vec3 &point);
 // Afterburner blobs behind the object: 1 or 2 of the size, life -1 for the clip's own.
 void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32 life);
+// A plain explosion of the clip and size at the point (muzzle flashes, hits); none when no slot is free.
+optobjptridx object_create_explosion(segptridx seg, const vec3 &pos, fixed32 size, int vclip);
+// In a network game, drops one powerup of the id elsewhere in the mine to keep the level's count
+// (a used-up gun's ammunition, a fired missile).
+void net_powerup_redrop(int powerup_id, bool check_inventory, bool random_player);
 
 }

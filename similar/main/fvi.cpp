@@ -1,4 +1,5 @@
 #include "similar/main/fvi.h"
+#include "common/include/unbuilt.h"
 
 #include "common/main/console.h"
 

@@ -308,8 +308,8 @@ void game_frame_time_update()
 	if (frame_delta < 0)
 		frame_delta = previous ? previous : 1;
 	game_time += frame_delta;
-	game_tick_only();
-	// The weapons' tick (homing lock) reads tick_this_frame next.
+	// The one 30 Hz tick, with the weapons' part of it (the homing lock is looked for again).
+	weapon_laser_tick();
 }
 
 void game_clock_pause()
@@ -590,7 +590,7 @@ void game_fusion_charge_frame()
 		if (game_time + frame_delta / 2 >= ps.auto_fire_fusion_cannon_time)
 		{
 			ps.auto_fire_fusion_cannon_time = 0;
-			player_primary_fire_frame(ship);
+			player_primary_fire_frame(vmobjptridx(static_cast<unsigned>(&ship - Objects.items.data())));
 		}
 		else if (tick_this_frame)
 		{
@@ -604,7 +604,7 @@ void game_fusion_charge_frame()
 	{
 		ps.auto_fire_fusion_cannon_time = 0;
 		if (held && fire_test)
-			player_primary_fire_frame(ship);
+			player_primary_fire_frame(vmobjptridx(static_cast<unsigned>(&ship - Objects.items.data())));
 	}
 }
 

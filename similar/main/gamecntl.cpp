@@ -1,4 +1,5 @@
 #include "similar/main/gamecntl.h"
+#include "common/include/unbuilt.h"
 
 #include "common/include/unbuilt.h"
 
@@ -29,6 +30,26 @@ std::array<std::int32_t, CHEAT_STATE_WORDS> cheat_state{};
 ZV_UNBUILT zvc::window_event_result gamecntl_input_handler(const zvc::window_event &event)
 {
 	(void)event; return zvc::window_event_result::ignored; // TODO(unbuilt): game keys, cheat codes, the control record and its one-shot actions
+}
+
+ZV_UNBUILT bool cheat_bouncing_weapons()
+{
+	return false; // TODO(unbuilt): reads the bouncing-weapons toggle of the cheat state
+}
+
+ZV_UNBUILT bool cheat_rapid_fire()
+{
+	return false; // TODO(unbuilt): reads the rapid-fire toggle of the cheat state
+}
+
+ZV_UNBUILT bool cheat_robots_hit_robots()
+{
+	return false; // TODO(unbuilt): reads the robots-hit-robots toggle of the cheat state
+}
+
+ZV_UNBUILT unsigned gamecntl_select_bomb_type()
+{
+	return 2; // TODO(unbuilt): 7 (smart mine) when the bomb toggle is set, switching kinds when the chosen one is out
 }
 
 }

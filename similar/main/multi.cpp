@@ -95,4 +95,14 @@ ZV_UNBUILT void multi_send_kill(objptridx ship)
 	(void)ship; // TODO(unbuilt): sends the kill message (killer, bounty) and counts the kill
 }
 
+ZV_UNBUILT void multi_send_fire(int weapon, int level, int flags, int count, int track_goal, int mine_objnum)
+{
+	(void)weapon, (void)level, (void)flags, (void)count, (void)track_goal, (void)mine_objnum; // TODO(unbuilt): sends the fire message to every peer
+}
+
+ZV_UNBUILT void multi_send_guided_info(const object &missile, bool release)
+{
+	(void)missile, (void)release; // TODO(unbuilt): sends the guided missile's position and orientation, or its release
+}
+
 }

@@ -57,5 +57,10 @@ bool multi_robot_killed(objptridx robot, int killer_pnum);
 void multi_send_afterburner_trail(unsigned pnum);
 // Reports the local player's death (killer, bounty) when it starts.
 void multi_send_kill(objptridx ship);
+// Announces a shot of the local player: primary slot (100 + secondary slot, 127 the flare), laser level,
+// flags byte, shot count, homing target (-1 none) and, for a placed mine, the new object's number.
+void multi_send_fire(int weapon, int level, int flags, int count, int track_goal, int mine_objnum);
+// Tells the other players where the local guided missile is, or (release) that it was let go.
+void multi_send_guided_info(const object &missile, bool release);
 
 }

@@ -100,4 +100,14 @@ ZV_UNBUILT void newdemo_write_restore_cockpit()
 	// TODO(unbuilt): records event 24
 }
 
+ZV_UNBUILT void newdemo_write_guided_start()
+{
+	// TODO(unbuilt): records the start of the guided-missile view
+}
+
+ZV_UNBUILT void newdemo_write_guided_end()
+{
+	// TODO(unbuilt): records the end of the guided-missile view
+}
+
 }

@@ -57,4 +57,8 @@ void newdemo_write_hud_message(const char *text);
 void newdemo_write_letterbox();
 void newdemo_write_restore_cockpit();
 
+// The local guided missile's view starts and ends.
+void newdemo_write_guided_start();
+void newdemo_write_guided_end();
+
 }

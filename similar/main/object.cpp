@@ -4,7 +4,9 @@
 #include "similar/main/bm.h"
 #include "similar/main/game.h"
 #include "similar/main/gameseg.h"
+#include "similar/main/laser.h"
 #include "similar/main/multi.h"
+#include "similar/main/newdemo.h"
 #include "similar/main/polyobj.h"
 #include "similar/main/vclip.h"
 
@@ -270,10 +272,19 @@ void object_delete(objptridx obj)
 	// A free slot deleted again would put its number on the free list twice.
 	if (!is_live(o))
 		return;
-	if (o.type == OBJ_WEAPON && o.id == WEAPON_ID_GUIDED_MISSILE)
+#if ZV_GAME >= 2
+	// A remote player's guided missile leaves that player's entry; the local one's view ends in a demo.
+	if (o.type == OBJ_WEAPON && o.id == WEAPON_ID_GUIDED_MISSILE && o.control_type == CT_WEAPON &&
+		o.ctype.laser_info.parent_type == OBJ_PLAYER)
 	{
-		// TODO(unbuilt): a player's guided missile clears that player's guided-missile entry (a remote player's) or records the guided-view end in a demo (the local one's).
+		const int parent = o.ctype.laser_info.parent_num;
+		const unsigned pnum = parent >= 0 && static_cast<unsigned>(parent) < MAX_OBJECTS ? Objects[static_cast<unsigned>(parent)].id : MAX_PLAYERS;
+		if (pnum < MAX_PLAYERS && pnum != Player_num)
+			Player_guided_missiles[pnum] = {};
+		else if (pnum == Player_num && demo_state == ND_STATE_RECORDING)
+			newdemo_write_guided_end();
 	}
+#endif
 	if (Viewer_object == &o)
 		Viewer_object = Local_player_object;
 	if (o.flags & OF_ATTACHED)

@@ -1,6 +1,7 @@
 #include "similar/main/render.h"
 
 #include "common/arch/sdl/timer.h"
+#include "common/include/unbuilt.h"
 #include "common/main/console.h"
 #include "common/projection/draw3d.h"
 #include "common/raster/colour.h"
@@ -907,6 +908,11 @@ void render_object(zvc::gr_canvas &canvas, object &obj, unsigned objnum)
 	zvc::view_rotate_point(centre, obj.pos);
 	zvc::view_draw_sphere(canvas, centre, std::max<fixed32>(obj.size / 2, F1_0 / 2),
 		zvc::gr_find_closest_colour(c[0], c[1], c[2]));
+}
+
+ZV_UNBUILT void draw_object_blob(zvc::gr_canvas &canvas, object &obj, bitmap_index bmi)
+{
+	(void)canvas, (void)obj, (void)bmi; // TODO(unbuilt): the bitmap drawn as a sprite of the object's size, facing the viewer
 }
 
 }

@@ -1,4 +1,5 @@
 #include "similar/main/weapon.h"
+#include "common/include/unbuilt.h"
 
 #include "common/include/unbuilt.h"
 
@@ -46,6 +47,16 @@ ZV_UNBUILT void weapon_pending_select_frame(object &ship)
 ZV_UNBUILT void homing_weapons_cheat_off()
 {
 	// TODO(unbuilt): clears the cheat's homing flag value 2 in every weapon record
+}
+
+ZV_UNBUILT void primary_weapon_autoselect(object &ship)
+{
+	(void)ship; // TODO(unbuilt): selects the first usable primary of the pilot's order when the selected one is unusable
+}
+
+ZV_UNBUILT void secondary_weapon_autoselect()
+{
+	// TODO(unbuilt): selects the first secondary of the pilot's order that has ammunition when the selected one is empty
 }
 
 }

@@ -28,5 +28,9 @@ void homing_weapons_cheat_off();
 
 // An earthshaker's blast adds a start of the mine quake (the oldest of its start times).
 void mine_quake_add_start();
+// When the selected primary can no longer fire, selects the first usable one of the pilot's order.
+void primary_weapon_autoselect(object &ship);
+// When the selected secondary has no ammunition left, selects the first one of the order that has.
+void secondary_weapon_autoselect();
 
 }

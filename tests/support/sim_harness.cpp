@@ -56,7 +56,6 @@ using zvc::F1_0;
 namespace {
 
 unsigned Frame_number = 0;
-fixed32 Tick_carry = 0;
 bool Fatal_expected_flag = false;
 
 void fatal_hook(const char *text)
@@ -66,7 +65,9 @@ void fatal_hook(const char *text)
 	throw sim_fatal(text);
 }
 
-zvtools::bytes small_table_file()
+}
+
+zvtools::ham_file sim_table_file()
 {
 	zvtools::ham_file h;
 	h.version = 3;
@@ -105,8 +106,10 @@ zvtools::bytes small_table_file()
 	h.dying_models = {-1, -1, -1};
 	h.dead_models = {-1, -1, -1};
 	h.ship.values = {0, 0, SIM_SHIP_MASS, SIM_SHIP_DRAG, 8 * F1_0, 8 * F1_0, 8 * F1_0, 0, F1_0};
-	return zvtools::ham_build(h);
+	return h;
 }
+
+namespace {
 
 void reset_globals(fixed32 frame_time, std::uint32_t seed)
 {
@@ -119,7 +122,8 @@ void reset_globals(fixed32 frame_time, std::uint32_t seed)
 	frame_delta = frame_time;
 	game_time = 0;
 	frame_counter = 0;
-	Tick_carry = 0;
+	Weapon_tick_carry = 0;
+	Weapon_tick_this_frame = false;
 	Frame_number = 0;
 	zvc::game_srand(seed);
 	Player_death_state = DEATH_ALIVE;
@@ -136,6 +140,14 @@ void reset_globals(fixed32 frame_time, std::uint32_t seed)
 	Game_suspended = 0;
 	Player_in_volatile_wall = {};
 	Player_guided_missiles = {};
+	Released_guided_missile = {};
+	Missile_viewer = {};
+	Last_homing_target = -1;
+	Last_primary_shot = -1;
+	Guided_missile_from_message = false;
+	Spreadfire_toggle = false;
+	Helix_orientation = 0;
+	Difficulty_level = 2;
 	PlayerCfg.auto_leveling = 0;
 	Persistent_debris = false;
 	Object_signature_counter = 0;
@@ -178,14 +190,20 @@ zvtools::mine_builder sim_mine_builder(sim_mine kind)
 
 void sim_start(sim_mine kind, fixed32 frame_time, std::uint32_t seed)
 {
+	sim_start_with(sim_mine_builder(kind), sim_table_file(), frame_time, seed);
+}
+
+void sim_start_with(const zvtools::mine_builder &mine_built, const zvtools::ham_file &table_file, fixed32 frame_time,
+	std::uint32_t seed)
+{
 	reset_globals(frame_time, seed);
 	zvc::error_set_error_callback(fatal_hook);
 	bm_reset_tables();
-	const auto tables = small_table_file();
+	const auto tables = zvtools::ham_build(table_file);
 	const gamedata_failure f = bm_read_hamfile_data(tables, "sim.ham");
 	ASSERT_FALSE(f) << f.message;
 	mine_tables_reset();
-	const auto mine = sim_mine_builder(kind).build(true, 8);
+	const auto mine = mine_built.build(true, 8);
 	ASSERT_TRUE(load_mine_data_bytes(mine, true, 8, false).complete);
 	wall_clear_stuck_objects();
 	init_object_table();
@@ -220,12 +238,7 @@ void sim_expect_fatal(bool expected)
 std::uint8_t sim_frame()
 {
 	game_time += frame_delta;
-	Tick_carry += frame_delta;
-	if (Tick_carry > 2183)
-	{
-		frame_counter = frame_counter + 1 > 1000000 ? 0 : frame_counter + 1;
-		Tick_carry -= 2184;
-	}
+	weapon_laser_tick();
 	const std::uint8_t r = move_all_objects();
 	++Frame_number;
 	const std::string bad = sim_check_invariants();

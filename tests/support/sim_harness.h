@@ -9,6 +9,7 @@
 
 #include "common/mathlib/vecmat.h"
 #include "similar/main/object.h"
+#include "tools/lib/ham_writer.h"
 #include "tools/lib/mine_builder.h"
 
 #include <gtest/gtest.h>
@@ -61,12 +62,17 @@ struct sim_fatal : std::runtime_error
 // Starts a world: tables, mine, object table (the local ship in slot 0 at the centre of segment 0,
 // under flying control), clocks, random seed, recording and the fatal-error hook.
 void sim_start(sim_mine kind, fixed32 frame_time = SIM_FRAME_TICK, std::uint32_t seed = 1);
+// The same with a mine and a table file of the test's own (sim_table_file changed, for instance).
+void sim_start_with(const zvtools::mine_builder &mine, const zvtools::ham_file &tables,
+	fixed32 frame_time = SIM_FRAME_TICK, std::uint32_t seed = 1);
+// The small table file sim_start loads.
+zvtools::ham_file sim_table_file();
 // A fatal error is expected: it still throws sim_fatal but is not reported as a failure.
 void sim_expect_fatal(bool expected);
 // Puts back what sim_start changed.
 void sim_stop();
-// One frame: move_all_objects, then the game clock and tick counter advance; the invariants are
-// checked (a failure is reported with the frame number). The frame's result.
+// One frame: the game clock and the 30 Hz tick (weapon_laser_tick) advance, then move_all_objects; the
+// invariants are checked (a failure is reported with the frame number). The frame's result.
 std::uint8_t sim_frame();
 void sim_frames(unsigned n);
 // Empty when the object table is sound, else what is wrong.
