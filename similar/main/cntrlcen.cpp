@@ -4,6 +4,7 @@
 #include "common/misc/physfsx.h"
 #include "similar/main/bm.h"
 #include "similar/main/multi.h"
+#include "common/include/unbuilt.h"
 
 namespace ZV_NS {
 
@@ -154,6 +155,11 @@ void reactor_init_for_level(int level_num, fixed32 level_strength)
 		r.shields = 200 * zvc::F1_0 + 50 * zvc::F1_0 * level_num;
 	else
 		r.shields = 200 * zvc::F1_0 + 150 * zvc::F1_0 * -level_num;
+}
+
+ZV_UNBUILT void reactor_fire_frame(objptridx obj)
+{
+	(void)obj; // TODO(unbuilt): the reactor looks for the player and fires its guns at it
 }
 
 }

@@ -68,4 +68,7 @@ void reactor_calc_gun_points(object &reactor_obj);
 // level below 0).
 void reactor_init_for_level(int level_num, fixed32 level_strength);
 
+// The per-frame work of the reactor: watching for the player and firing its guns.
+void reactor_fire_frame(objptridx obj);
+
 }

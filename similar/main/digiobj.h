@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/mathlib/vecmat.h"
+#include "similar/main/object.h"
 
 namespace ZV_NS {
 
@@ -14,5 +15,11 @@ void digi_stop_side_sound(int segnum, unsigned sidenum, int soundnum);
 void digi_stop_all_sounds();
 // Plays a sound at the listener with centre pan (recorded into a demo when recording).
 void digi_play_2d_sound(int soundnum, zvc::fixed32 volume);
+
+// Links a sound to an object (it follows the object; looping sounds play until stopped).
+void digi_link_sound_to_object(int soundnum, objptridx obj, bool looping, zvc::fixed32 volume,
+	zvc::fixed32 max_distance);
+// Stops every sound linked to the object.
+void digi_stop_object_sounds(objptridx obj);
 
 }

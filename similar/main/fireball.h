@@ -3,6 +3,8 @@
 #pragma once
 
 #include "common/mathlib/fixmath.h"
+#include "common/mathlib/vecmat.h"
+#include "similar/main/object.h"
 
 namespace ZV_NS {
 
@@ -14,5 +16,15 @@ void exploding_walls_reset();
 void exploding_wall_start(int segnum, unsigned sidenum);
 // The explosion's glass-breaking search from the object's segment, with the damage it deals.
 void blast_nearby_glass(const object &obj, zvc::fixed32 damage);
+
+// The per-frame work of an explosion object: its end, and the delayed blow-up or removal of the object
+// it stands for.
+void explosion_object_frame(objptridx obj);
+// Starts the object's death explosion now (delay 0) or after the delay.
+void object_start_explosion(objptridx obj, fixed32 delay);
+// A weapon with splash damage exploding at the point (sound, explosion with damage, mine quake).
+void weapon_splash_explosion(objptridx weapon, const vec3 &point);
+// Afterburner blobs behind the object: 1 or 2 of the size, life -1 for the clip's own.
+void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32 life);
 
 }

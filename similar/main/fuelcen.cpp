@@ -5,6 +5,7 @@
 #include "similar/main/gameseg.h"
 #include "similar/main/laser.h"
 #include "similar/main/object.h"
+#include "common/include/unbuilt.h"
 
 namespace ZV_NS {
 
@@ -261,6 +262,28 @@ void robot_center_trigger(segment &seg, unsigned segnum)
 	object &o = *light.get_pointer();
 	o.ctype.light_info.intensity = 8 * zvc::F1_0;
 	o.lifeleft = (15 - difficulty) * 2 * zvc::F1_0;
+}
+
+ZV_UNBUILT fixed32 fuelcen_give_energy(segment &seg, fixed32 wanted)
+{
+	(void)seg, (void)wanted;
+	return 0; // TODO(unbuilt): an energy centre gives min(wanted, frame time x 25.0) with the charging sound
+}
+
+ZV_UNBUILT fixed32 fuelcen_give_shields(segment &seg, fixed32 wanted)
+{
+	(void)seg, (void)wanted;
+	return 0; // TODO(unbuilt): a repair centre gives min(wanted, frame time x 25.0) with the charging sound
+}
+
+ZV_UNBUILT void goal_segment_check_flag(segment &seg)
+{
+	(void)seg; // TODO(unbuilt): scores a carried enemy flag in the local team's goal
+}
+
+ZV_UNBUILT void goal_segment_check_orbs(segment &seg)
+{
+	(void)seg; // TODO(unbuilt): scores the carried orbs in a hoard goal
 }
 
 }

@@ -103,4 +103,12 @@ void robot_centers_disable();
 // that is no robot maker does nothing.
 void robot_center_trigger(segment &seg, unsigned segnum);
 
+// Energy (energy centres) and shields (repair centres) given to the local ship in the segment this
+// frame, at most the amount wanted.
+fixed32 fuelcen_give_energy(segment &seg, fixed32 wanted);
+fixed32 fuelcen_give_shields(segment &seg, fixed32 wanted);
+// The capture-the-flag and hoard goal tests of the local ship's segment.
+void goal_segment_check_flag(segment &seg);
+void goal_segment_check_orbs(segment &seg);
+
 }

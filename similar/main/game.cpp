@@ -11,6 +11,7 @@ namespace ZV_NS {
 
 zvc::fixed64 game_time = 0; // TODO(unbuilt): the game frame advances it.
 zvc::fixed32 frame_delta = 0; // TODO(unbuilt): the game frame measures it.
+int frame_counter = 0; // TODO(unbuilt): the game frame counts the 30 Hz ticks.
 
 palette_flash_amounts palette_flash{}; // TODO(unbuilt): raised by pickups and hits, decayed by the game frame
 
@@ -32,6 +33,16 @@ void game_init_object_system()
 void game_free_at_exit()
 {
 	// TODO(unbuilt): frees what the game module holds (object system, view canvases)
+}
+
+void game_select_cockpit_mode(int mode)
+{
+	(void)mode; // TODO(unbuilt): stores the mode and re-initialises the view in game mode
+}
+
+void game_cancel_rear_view()
+{
+	// TODO(unbuilt): turns the rear view off (recording the restore) and selects the saved cockpit mode
 }
 
 void game_save_screenshot(int automap)

@@ -19,6 +19,14 @@ namespace ZV_NS {
 extern zvc::fixed64 game_time;
 // TODO(unbuilt): measured by the game frame; the last frame's duration in 16.16 seconds.
 extern zvc::fixed32 frame_delta;
+// TODO(unbuilt): counted by the game frame; 30 Hz ticks, back to 0 past 1000000.
+extern int frame_counter;
+// Cockpit modes: 0 full cockpit, 1 rear-view cockpit, 2 status bar, 3 full screen, 4 letterbox.
+constexpr int CM_LETTERBOX = 4;
+// Selects the cockpit mode (nothing when it is the current one).
+void game_select_cockpit_mode(int mode);
+// Turns the rear view off (death, level end) and selects the saved cockpit mode.
+void game_cancel_rear_view();
 
 // The palette flash: amounts added to the screen palette's red, green and blue, decaying every frame.
 struct palette_flash_amounts

@@ -1,20 +1,21 @@
 #include "similar/main/gameseq.h"
+#include "common/include/unbuilt.h"
 
 namespace ZV_NS {
 
-int Current_level_num = 0; // TODO(unbuilt): set by the level loader of the game sequence
+ZV_UNBUILT int Current_level_num = 0; // TODO(unbuilt): set by the level loader of the game sequence
 
-void go_to_secret_level()
+ZV_UNBUILT void go_to_secret_level()
 {
 	// TODO(unbuilt): saves the base level and enters or resumes the secret level
 }
 
-void return_from_secret_level()
+ZV_UNBUILT void return_from_secret_level()
 {
 	// TODO(unbuilt): restores the base level from the secret level
 }
 
-bool secret_save_absent()
+ZV_UNBUILT bool secret_save_absent()
 {
 	return false; // TODO(unbuilt): not the first visit and the secret-level save file is missing
 }

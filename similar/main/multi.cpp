@@ -1,4 +1,5 @@
 #include "similar/main/multi.h"
+#include "common/include/unbuilt.h"
 
 namespace ZV_NS {
 
@@ -22,6 +23,22 @@ void multi_send_door_open(int segnum, unsigned sidenum, unsigned wall_flags)
 void multi_send_trigger(unsigned trigger_num)
 {
 	(void)trigger_num; // TODO(unbuilt): sends message 25 so that the other players perform the trigger
+}
+
+ZV_UNBUILT unsigned multi_player_team(unsigned pnum)
+{
+	(void)pnum;
+	return 0; // TODO(unbuilt): the team of the player in a team game
+}
+
+ZV_UNBUILT void multi_send_afterburner_trail(unsigned pnum)
+{
+	(void)pnum; // TODO(unbuilt): sends the afterburner-trail message of the player
+}
+
+ZV_UNBUILT void multi_send_kill(objptridx ship)
+{
+	(void)ship; // TODO(unbuilt): sends the kill message (killer, bounty) and counts the kill
 }
 
 }

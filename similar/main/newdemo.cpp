@@ -1,45 +1,56 @@
 #include "similar/main/newdemo.h"
+#include "common/include/unbuilt.h"
 
 namespace ZV_NS {
 
-int demo_state = ND_STATE_NORMAL; // TODO(unbuilt): set by the demo recorder and player
-std::uint8_t demo_view_kind = DEMO_VIEW_NONE; // TODO(unbuilt): the frame composer marks the main view and each cockpit window
-std::array<std::uint8_t, 2> demo_cockpit_window_kinds{DEMO_VIEW_NONE, DEMO_VIEW_NONE}; // TODO(unbuilt): set by the playback's viewer events
+ZV_UNBUILT int demo_state = ND_STATE_NORMAL; // TODO(unbuilt): set by the demo recorder and player
+ZV_UNBUILT std::uint8_t demo_view_kind = DEMO_VIEW_NONE; // TODO(unbuilt): the frame composer marks the main view and each cockpit window
+ZV_UNBUILT std::array<std::uint8_t, 2> demo_cockpit_window_kinds{DEMO_VIEW_NONE, DEMO_VIEW_NONE}; // TODO(unbuilt): set by the playback's viewer events
 
-void newdemo_write_frame_start(zvc::fixed32 frame_time)
+ZV_UNBUILT void newdemo_write_frame_start(zvc::fixed32 frame_time)
 {
 	(void)frame_time; // TODO(unbuilt): writes the frame-start event of a recorded frame (at most 20 a second)
 }
 
-void newdemo_write_viewer_object(const object &viewer)
+ZV_UNBUILT void newdemo_write_viewer_object(const object &viewer)
 {
 	(void)viewer; // TODO(unbuilt): writes the viewer-object event with the view kind, once per view and frame
 }
 
-void newdemo_write_door_opening(int segnum, unsigned sidenum)
+ZV_UNBUILT void newdemo_write_door_opening(int segnum, unsigned sidenum)
 {
 	(void)segnum, (void)sidenum; // TODO(unbuilt): writes the door-opening event
 }
 
-void newdemo_write_cloaking_wall(int front_wall, int back_wall, std::uint8_t type, std::uint8_t state,
+ZV_UNBUILT void newdemo_write_cloaking_wall(int front_wall, int back_wall, std::uint8_t type, std::uint8_t state,
 	std::int8_t cloak_value, zvc::fixed32 l0, zvc::fixed32 l1, zvc::fixed32 l2, zvc::fixed32 l3)
 {
 	(void)front_wall, (void)back_wall, (void)type, (void)state, (void)cloak_value, (void)l0, (void)l1, (void)l2, (void)l3; // TODO(unbuilt): writes the cloaking-wall event
 }
 
-void newdemo_write_wall_hit(int segnum, unsigned sidenum, zvc::fixed32 damage, unsigned pnum)
+ZV_UNBUILT void newdemo_write_wall_hit(int segnum, unsigned sidenum, zvc::fixed32 damage, unsigned pnum)
 {
 	(void)segnum, (void)sidenum, (void)damage, (void)pnum; // TODO(unbuilt): writes the wall-hit event
 }
 
-void newdemo_write_trigger(int segnum, unsigned sidenum, int objnum, int shot)
+ZV_UNBUILT void newdemo_write_trigger(int segnum, unsigned sidenum, int objnum, int shot)
 {
 	(void)segnum, (void)sidenum, (void)objnum, (void)shot; // TODO(unbuilt): writes the trigger event
 }
 
-void newdemo_write_secret_teleport(int value)
+ZV_UNBUILT void newdemo_write_secret_teleport(int value)
 {
 	(void)value; // TODO(unbuilt): writes the secret-exit check event
+}
+
+ZV_UNBUILT void newdemo_write_letterbox()
+{
+	// TODO(unbuilt): records event 23
+}
+
+ZV_UNBUILT void newdemo_write_restore_cockpit()
+{
+	// TODO(unbuilt): records event 24
 }
 
 }

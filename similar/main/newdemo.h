@@ -38,4 +38,8 @@ void newdemo_write_wall_hit(int segnum, unsigned sidenum, zvc::fixed32 damage, u
 void newdemo_write_trigger(int segnum, unsigned sidenum, int objnum, int shot);
 void newdemo_write_secret_teleport(int value);
 
+// The start and the end of the death view.
+void newdemo_write_letterbox();
+void newdemo_write_restore_cockpit();
+
 }

@@ -1,11 +1,493 @@
 // The object frame: steps every live object once per game frame.
 #include "similar/main/objframe.h"
 
+#include "common/include/unbuilt.h"
+#include "common/misc/error.h"
+#include "similar/main/ai.h"
+#include "similar/main/bm.h"
+#include "similar/main/cntrlcen.h"
+#include "similar/main/collide.h"
+#include "similar/main/digiobj.h"
+#include "similar/main/fireball.h"
+#include "similar/main/fuelcen.h"
+#include "similar/main/game.h"
+#include "similar/main/gameseg.h"
+#include "similar/main/gameseq.h"
+#include "similar/main/kconfig.h"
+#include "similar/main/laser.h"
+#include "similar/main/morph.h"
+#include "similar/main/multi.h"
+#include "similar/main/newdemo.h"
+#include "similar/main/physics.h"
+#include "similar/main/playsave.h"
+#include "similar/main/powerup.h"
+#include "similar/main/switch.h"
+
+#include <algorithm>
+#include <array>
+
 namespace ZV_NS {
+
+using zvc::F1_0;
+
+std::uint8_t Player_death_state = DEATH_ALIVE;
+object *Dead_player_camera = nullptr;
+object *Viewer_save = nullptr;
+fixed32 Death_sequence_time = 0;
+bool Death_sequence_aborted = false;
+death_saved_ship Death_saved_ship;
+bool Drop_afterburner_blob_flag = false;
+unsigned Game_suspended = 0;
+std::array<std::uint8_t, MAX_PLAYERS> Player_in_volatile_wall{};
+
+namespace {
+
+constexpr fixed32 ENERGY_MAX = 100 * F1_0;   // stations fill energy and shields up to this
+constexpr fixed32 WAKE_AI_TIME = 3 * F1_0;
+constexpr std::uint8_t AI_FLAG_WOKEN = 0x04;  // in ai_local_state::flags[4]
+constexpr std::uint8_t AWARENESS_WOKEN = 4;
+constexpr std::uint8_t AI_STATE_WOKEN = 2;
+constexpr unsigned HOARD_MAX_ORBS = 12;
+
+bool network_game()
+{
+	return (game_mode_flags & GM_NETWORK) != 0;
+}
+
+bool is_local_ship(const object &o)
+{
+	return o.type == OBJ_PLAYER && o.id == Player_num;
+}
+
+// The local player's death begins: the ship stays in the table with its controls off while a camera
+// object watches it.
+void start_player_death(objptridx ship)
+{
+	object &o = *ship;
+	game_cancel_rear_view();
+	if (network_game())
+	{
+		Death_sequence_aborted = false;
+		if constexpr (ZV_GAME >= 2)
+			if (game_mode_flags & GM_HOARD)
+			{
+				player_ship_state *ps = obj_player_state(o);
+				const int killer = ps ? ps->killer_objnum : -1;
+				if (ps && ps->orb_count < HOARD_MAX_ORBS && killer >= 0 && killer < static_cast<int>(MAX_OBJECTS) &&
+					killer != static_cast<int>(ship.get_index()))
+				{
+					const object &k = Objects[static_cast<std::size_t>(killer)];
+					if (k.type == OBJ_PLAYER &&
+						(!(game_mode_flags & GM_TEAM) || multi_player_team(k.id) != multi_player_team(Player_num)))
+						++ps->orb_count;
+				}
+			}
+		multi_send_kill(ship);
+	}
+	palette_flash = {};
+
+	o.mtype.phys_info.thrust = zvc::VEC3_ZERO;
+	o.mtype.phys_info.rotthrust = zvc::VEC3_ZERO;
+	Player_death_state = DEATH_DYING;
+	Death_sequence_time = 0;
+	const auto camera = object_create(OBJ_CAMERA, 0, vmsegptridx(o.segnum), o.pos, &o.orient, 0, CT_NONE, MT_NONE,
+		RT_NONE);
+	Viewer_save = Viewer_object;
+	if (camera)
+		Viewer_object = camera.get_pointer();
+	Dead_player_camera = Viewer_object;
+
+	game_select_cockpit_mode(CM_LETTERBOX);
+	if (demo_state == ND_STATE_RECORDING)
+		newdemo_write_letterbox();
+
+	Death_saved_ship = {o.flags, o.control_type, o.render_type};
+	o.control_type = CT_NONE;
+	o.flags &= static_cast<std::uint8_t>(~OF_SHOULD_BE_DEAD);
+}
+
+// The deletion pass: flagged objects go, except player ships; the local ship starts its death.
+void delete_flagged_objects()
+{
+	bool local_met = false;
+	for (unsigned i = 0; i < Objects.count; ++i)
+	{
+		object &o = Objects[i];
+		if (o.type == OBJ_NONE || !(o.flags & OF_SHOULD_BE_DEAD))
+			continue;
+		if (o.type != OBJ_PLAYER)
+		{
+			object_delete(vmobjptridx(i));
+			continue;
+		}
+		if (o.id != Player_num || local_met)
+			continue;
+		local_met = true;
+		if (Player_death_state == DEATH_ALIVE && !Dead_player_camera &&
+			(!network_game() || Players[Player_num].connected == CONNECT_PLAYING))
+			start_player_death(vmobjptridx(i));
+	}
+}
+
+// Stations and goals of the local ship's segment.
+void local_ship_segment_work(object &o)
+{
+	segment &seg = Segments[o.segnum];
+	if constexpr (ZV_GAME >= 2)
+	{
+		if (game_mode_flags & GM_CAPTURE)
+			goal_segment_check_flag(seg);
+		if (game_mode_flags & GM_HOARD)
+			goal_segment_check_orbs(seg);
+	}
+	if (player_ship_state *ps = obj_player_state(o))
+	{
+		const fixed32 energy = fuelcen_give_energy(seg, ENERGY_MAX - ps->energy);
+		if (energy > 0)
+			ps->energy += energy;
+	}
+	if constexpr (ZV_GAME >= 2)
+	{
+		const fixed32 shields = fuelcen_give_shields(seg, ENERGY_MAX - o.shields);
+		if (shields > 0)
+			o.shields += shields;
+	}
+}
+
+// The AI row of the dispatch; false when robots are frozen (no movement this frame).
+bool robot_ai_frame(objptridx obj)
+{
+	if (Game_suspended & SUSP_ROBOTS)
+		return false;
+	ai_do_robot_frame(*obj, obj.get_index());
+	return true;
+}
+
+// The control dispatch; false when the object does not move this frame.
+bool control_dispatch(objptridx obj)
+{
+	object &o = *obj;
+	switch (o.control_type)
+	{
+		case CT_NONE:
+		case CT_REPAIRCEN:
+		case CT_LIGHT:
+		case CT_REMOTE:
+			return true;
+		case CT_AI:
+			return robot_ai_frame(obj);
+		case CT_EXPLOSION:
+			explosion_object_frame(obj);
+			return true;
+		case CT_FLYING:
+			apply_flight_controls(o);
+			return true;
+		case CT_WEAPON:
+			weapon_object_frame(obj);
+			return true;
+		case CT_MORPH:
+			morph_frame(obj);
+			return robot_ai_frame(obj);
+		case CT_DEBRIS:
+			if (o.lifeleft < 0)
+				object_start_explosion(obj, 0);
+			return true;
+		case CT_POWERUP:
+			powerup_object_frame(obj);
+			return true;
+		case CT_CNTRLCEN:
+			reactor_fire_frame(obj);
+			return true;
+		default:
+			zvc::error_fatal_printf(__FILE__, __LINE__, "object_move_one",
+				"Unknown control type %d in object %hu, sig/type/id = %i/%i/%i", o.control_type,
+				static_cast<unsigned short>(obj.get_index()), o.signature, o.type, o.id);
+	}
+}
+
+void spin_object(object &o)
+{
+	const vec3 &rate = o.mtype.spin_rate;
+	const fixed32 ft = frame_delta;
+	const zvc::angles3 turn{static_cast<zvc::angle16>(zvc::fixed_mul(rate.x, ft)),
+		static_cast<zvc::angle16>(zvc::fixed_mul(rate.z, ft)), static_cast<zvc::angle16>(zvc::fixed_mul(rate.y, ft))};
+	o.orient = zvc::mat3_mul(zvc::mat3_from_angles(turn), o.orient);
+	matrix_reorthogonalize(o.orient);
+}
+
+// The sides a player ship crossed this step, handed to the trigger code; false when a trigger changed
+// the level.
+bool report_crossed_sides(object &o)
+{
+	if (phys_seglist.count <= 1)
+		return true;
+	if (phys_seglist.count > PHYS_SEGLIST_SIZE)
+		zvc::throw_partial_range_error(__FILE__, __LINE__, "end", phys_seglist.count, phys_seglist.segs.data(),
+			PHYS_SEGLIST_SIZE, "phys_seglist");
+	for (unsigned i = 0; i + 1 < phys_seglist.count; ++i)
+	{
+		const unsigned from = phys_seglist.segs[i], to = phys_seglist.segs[i + 1];
+		const unsigned sidenum = side_toward_neighbour(static_cast<int>(to), Segments[from]);
+		if (sidenum >= zvc::MAX_SIDES_PER_SEGMENT)
+			continue;
+		const int level = Current_level_num;
+		trigger_side_crossed(vmsegptridx(from), sidenum, o, false, 0);
+		if (Current_level_num != level)
+			return false;
+	}
+	return true;
+}
+
+// The looped hiss of a ship touching a volatile illusory wall, started once and stopped when it leaves.
+void check_volatile_walls(objptridx obj)
+{
+	object &o = *obj;
+	if (o.id >= MAX_PLAYERS)
+		return;
+	const segment &seg = Segments[o.segnum];
+	const unsigned sidemask = point_vs_segment_masks(o.pos, seg, o.size).sidemask;
+	bool touching = false;
+	for (unsigned s = 0; sidemask && s < zvc::MAX_SIDES_PER_SEGMENT; ++s)
+	{
+		if (!(sidemask & (1u << s)) || !seg.sides[s].has_wall())
+			continue;
+		if (Walls[vcwallptridx.index(seg.sides[s].wall_num)].type != WALL_ILLUSION)
+			continue;
+		const int kind = check_volatile_wall(obj, vmsegptridx(o.segnum), s);
+		if (kind == VOLATILE_WALL_NONE)
+			continue;
+		touching = true;
+		if (!Player_in_volatile_wall[o.id])
+		{
+			Player_in_volatile_wall[o.id] = 1;
+			digi_link_sound_to_object(kind ? VOLATILE_WALL_SOUND_LAVA : VOLATILE_WALL_SOUND_WATER, obj, true, F1_0,
+				256 * F1_0);
+		}
+	}
+	if (!touching && Player_in_volatile_wall[o.id])
+	{
+		Player_in_volatile_wall[o.id] = 0;
+		digi_stop_object_sounds(obj);
+	}
+}
+
+#if ZV_GAME >= 2
+// The local guided missile ends when it flies through the exit.
+void check_guided_missile_exit(object &o, unsigned prev_segnum)
+{
+	const guided_missile_ref &g = Player_guided_missiles[Player_num];
+	if (g.obj != &o || g.signature != o.signature || o.segnum == prev_segnum)
+		return;
+	const segment &prev = Segments[prev_segnum];
+	const unsigned sidenum = side_toward_neighbour(static_cast<int>(o.segnum), prev);
+	if (sidenum >= zvc::MAX_SIDES_PER_SEGMENT || !prev.sides[sidenum].has_wall())
+		return;
+	const wall &w = Walls[vcwallptridx.index(prev.sides[sidenum].wall_num)];
+	if (w.trigger == zvc::trigger_none)
+		return;
+	if (Triggers[vctrgptridx.index(w.trigger)].type == TT_EXIT)
+		o.lifeleft = 0;
+}
+
+// A weapon with a trail leaves a blob now and then, more often the faster it flies.
+void weapon_trail(objptridx obj)
+{
+	object &o = *obj;
+	weapon_object_state *ws = obj_weapon_state(o);
+	if (!ws || o.id >= MAX_WEAPON_TYPES || !Weapon_info[o.id].afterburner_size)
+		return;
+	const fixed32 speed = zvc::vec3_mag_quick(o.mtype.phys_info.velocity);
+	fixed32 delay, life;
+	if (speed > 200 * F1_0)
+	{
+		delay = F1_0 / 16;
+		life = 3 * F1_0 / 32;
+	}
+	else if (speed > 40 * F1_0)
+	{
+		delay = zvc::fixed_div(13 * F1_0, speed);
+		life = delay * 3 / 2;
+	}
+	else
+	{
+		delay = F1_0 / 4;
+		life = 3 * F1_0 / 8;
+	}
+	if (!network_game())
+	{
+		life *= 2;
+		delay /= 2;
+	}
+	if (game_time > ws->last_afterburner_time + delay)
+	{
+		emit_afterburner_trail(obj, 1, zvc::i2f(Weapon_info[o.id].afterburner_size) / 16, life);
+		ws->last_afterburner_time = game_time;
+	}
+}
+#endif
+
+// One object's step; its movement result.
+std::uint8_t object_move_one(objptridx obj)
+{
+	object &o = *obj;
+	o.last_pos = o.pos;
+	const unsigned prev_segnum = o.segnum;
+	if (is_local_ship(o))
+		local_ship_segment_work(o);
+	if (o.lifeleft != IMMORTAL_LIFELEFT)
+		o.lifeleft -= frame_delta;
+
+	if (!control_dispatch(obj))
+		return 1;
+	if (o.lifeleft < 0)
+	{
+		o.flags |= OF_SHOULD_BE_DEAD;
+		if (o.type == OBJ_WEAPON && o.id < MAX_WEAPON_TYPES && Weapon_info[o.id].damage_radius)
+			weapon_splash_explosion(obj, o.pos);
+		else if (o.type == OBJ_ROBOT)
+			object_start_explosion(obj, 0);
+	}
+	if (o.type == OBJ_NONE || (o.flags & OF_SHOULD_BE_DEAD))
+		return 1;
+
+	std::uint8_t result = 1;
+	switch (o.movement_type)
+	{
+		case MT_PHYSICS:
+			result = phys_simulate(obj);
+			break;
+		case MT_SPINNING:
+			spin_object(o);
+			break;
+		default:
+			break;
+	}
+
+	if (o.type == OBJ_PLAYER && o.movement_type == MT_PHYSICS && o.segnum != prev_segnum)
+		if (!report_crossed_sides(o))
+			return 0;
+	if (o.type == OBJ_PLAYER)
+		check_volatile_walls(obj);
+#if ZV_GAME >= 2
+	if (o.type == OBJ_WEAPON)
+		check_guided_missile_exit(o, prev_segnum);
+#endif
+	if (Drop_afterburner_blob_flag && &o == Local_player_object)
+	{
+		emit_afterburner_trail(obj, 2, AFTERBURNER_BLOB_SIZE, -1);
+		if (network_game())
+			multi_send_afterburner_trail(Player_num);
+		Drop_afterburner_blob_flag = false;
+	}
+#if ZV_GAME >= 2
+	if (o.type == OBJ_WEAPON && o.movement_type == MT_PHYSICS)
+		weapon_trail(obj);
+#endif
+	return result;
+}
+
+}
 
 std::uint8_t move_all_objects()
 {
-	return 0; // TODO(unbuilt): deletes the objects flagged to die, then steps each live object (lifetime, control, physics, triggers)
+	if (Objects.count > OBJ_RECLAIM_COUNT)
+		obj_reclaim_slots();
+	delete_flagged_objects();
+
+	if (Local_player_object && Local_player_object->movement_type == MT_PHYSICS)
+	{
+		std::uint16_t &flags = Local_player_object->mtype.phys_info.flags;
+		if (PlayerCfg.autoleveling)
+			flags |= PF_LEVELLING;
+		else
+			flags &= static_cast<std::uint16_t>(~PF_LEVELLING);
+	}
+
+	std::uint8_t result = 0;
+	for (unsigned i = 0; i < Objects.count; ++i)
+	{
+		const object &o = Objects[i];
+		if (o.type == OBJ_NONE || (o.flags & OF_SHOULD_BE_DEAD))
+			continue;
+		result = std::max(result, object_move_one(vmobjptridx(i)));
+	}
+	return result;
+}
+
+void obj_reclaim_slots()
+{
+	unsigned free_slots = MAX_OBJECTS - Objects.count;
+	std::array<std::uint16_t, MAX_OBJECTS> candidates;
+	unsigned n_candidates = 0;
+	for (unsigned i = 0; i < Objects.count; ++i)
+	{
+		const object &o = Objects[i];
+		if (o.type == OBJ_NONE || (o.flags & OF_SHOULD_BE_DEAD))
+		{
+			if (++free_slots >= OBJ_RECLAIM_FREE)
+				return;
+		}
+		else if (o.type == OBJ_FIREBALL || o.type == OBJ_WEAPON || o.type == OBJ_DEBRIS)
+			candidates[n_candidates++] = static_cast<std::uint16_t>(i);
+	}
+	if (free_slots >= OBJ_RECLAIM_FREE)
+		return;
+	unsigned needed = OBJ_RECLAIM_FREE - free_slots;
+	const unsigned considered = std::min(n_candidates, needed);
+	const auto pass = [&](auto &&takes) {
+		for (unsigned k = 0; k < considered && needed; ++k)
+		{
+			object &o = Objects[candidates[k]];
+			if (!(o.flags & OF_SHOULD_BE_DEAD) && takes(o))
+			{
+				o.flags |= OF_SHOULD_BE_DEAD;
+				--needed;
+			}
+		}
+	};
+	pass([](object &o) { return o.type == OBJ_DEBRIS; });
+	pass([](object &o) {
+		const explosion_object_state *e = o.type == OBJ_FIREBALL ? obj_explosion_state(o) : nullptr;
+		return o.type == OBJ_FIREBALL && (!e || e->delete_objnum == -1);
+	});
+	pass([](object &o) { return o.type == OBJ_WEAPON && o.id == WEAPON_FLARE_ID; });
+	pass([](object &o) { return o.type == OBJ_WEAPON && o.id != WEAPON_FLARE_ID; });
+}
+
+void wake_robots_in_view(const object &viewer, std::span<const std::uint16_t> visible, bool drawn_this_frame)
+{
+	if constexpr (ZV_GAME == 1)
+		return;
+	if (!drawn_this_frame)
+		return;
+	const unsigned phase = static_cast<unsigned>(frame_counter) & 3u;
+	for (const std::uint16_t objnum : visible)
+	{
+		if (objnum >= MAX_OBJECTS || (objnum & 3u) != phase)
+			continue;
+		object &o = Objects[objnum];
+		if (o.type != OBJ_ROBOT || zvc::vec3_dist_quick(viewer.pos, o.pos) >= WAKE_DISTANCE)
+			continue;
+		ai_local_state *ai = obj_ai_state(o);
+		if (!ai || ai->player_awareness_type != 0)
+			continue;
+		ai->flags[4] |= AI_FLAG_WOKEN;
+		ai->player_awareness_type = AWARENESS_WOKEN;
+		ai->player_awareness_time = WAKE_AI_TIME;
+		ai->ai_state = AI_STATE_WOKEN;
+	}
+}
+
+ZV_UNBUILT std::uint8_t player_death_sequence_frame()
+{
+	if (Player_death_state == DEATH_ALIVE)
+		Death_sequence_time = 0;
+	return 1; // TODO(unbuilt): the dying ship spins, the camera backs away, the ship explodes and the death ends
+}
+
+ZV_UNBUILT void stop_player_death_view()
+{
+	// TODO(unbuilt): deletes the death camera, restores the viewer, the cockpit and the ship's saved state
 }
 
 }

@@ -8,6 +8,7 @@ struct pilot_settings
 {
 	int alphaeffects = 0;      // graphics toggles
 	int dynlightcolor = 0;
+	int autoleveling = 1;      // the ship levels itself toward the nearest floor or ceiling
 	// TODO(unbuilt): the rest of the pilot's settings (controls, weapon orders, HUD, network profile)
 };
 extern pilot_settings PlayerCfg;

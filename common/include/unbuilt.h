@@ -1,0 +1,7 @@
+// Marks the definition of a TODO(unbuilt) stub, the stand-in body of a function whose module is not
+// built yet. The definition is weak, so the simulation harness's recording seam (tests/support) can
+// stand in for one stub at link time while the rest of its module links as usual. Building the
+// function drops the mark together with the stub (and the seam's stand-in).
+#pragma once
+
+#define ZV_UNBUILT [[gnu::weak]]

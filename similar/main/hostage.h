@@ -1,0 +1,13 @@
+// Hostages: objects of type hostage that the player rescues by touching them.
+#pragma once
+
+namespace ZV_NS {
+
+constexpr int HOSTAGE_RESCUE_FLASH = 25;      // blue palette flash of a rescue
+constexpr int SOUND_HOSTAGE_RESCUED = 91;
+constexpr unsigned TXT_HOSTAGE_RESCUED = 466; // game text entry of the rescue message
+
+// A hostage comes aboard the local ship: flash, count, sound (not during demo playback) and message.
+void hostage_take_aboard();
+
+}

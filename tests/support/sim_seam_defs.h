@@ -1,0 +1,177 @@
+// The recorders of the simulation seam; one source of each test program that uses the seam includes
+// this once. Each stands in for a weak TODO(unbuilt) stub of the engine: when the stub's module is
+// built, its recorder here goes and the tests read the module's own state instead.
+#pragma once
+
+#include "tests/support/sim_seam.h"
+
+#include "similar/main/ai.h"
+#include "similar/main/cntrlcen.h"
+#include "similar/main/collide.h"
+#include "similar/main/digiobj.h"
+#include "similar/main/endlevel.h"
+#include "similar/main/fireball.h"
+#include "similar/main/fuelcen.h"
+#include "similar/main/gameseq.h"
+#include "similar/main/hud.h"
+#include "similar/main/kconfig.h"
+#include "similar/main/laser.h"
+#include "similar/main/morph.h"
+#include "similar/main/multi.h"
+#include "similar/main/newdemo.h"
+#include "similar/main/powerup.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace ZV_NS {
+
+sim_calls Sim;
+
+namespace sim_seam_detail {
+inline int index_of(objptridx o)
+{
+	return static_cast<int>(o.get_index());
+}
+}
+
+// HUD (its module is being built: this recorder goes when the HUD keeps its own message list).
+int hud_message_printf(int, const char *format, ...)
+{
+	char buffer[150];
+	va_list ap;
+	va_start(ap, format);
+	std::vsnprintf(buffer, sizeof buffer, format, ap);
+	va_end(ap);
+	Sim.hud.emplace_back(buffer);
+	return 1;
+}
+
+// Sounds.
+void digi_attach_sound_to_side(int soundnum, int segnum, unsigned sidenum, const zvc::vec3 &, bool looping,
+	zvc::fixed32 volume)
+{
+	Sim.sounds.push_back({soundnum, segnum, sidenum, looping, volume, false});
+}
+void digi_stop_side_sound(int segnum, unsigned sidenum, int soundnum)
+{
+	Sim.sounds.push_back({soundnum, segnum, sidenum, false, 0, true});
+}
+void digi_stop_all_sounds() { ++Sim.sounds_stopped_all; }
+void digi_play_2d_sound(int soundnum, zvc::fixed32 volume)
+{
+	Sim.sounds.push_back({soundnum, -1, 0, false, volume, false});
+}
+void digi_link_sound_to_object(int soundnum, objptridx obj, bool looping, zvc::fixed32 volume, zvc::fixed32)
+{
+	Sim.sounds.push_back({soundnum, -2, obj.get_index(), looping, volume, false});
+}
+void digi_stop_object_sounds(objptridx obj)
+{
+	Sim.sounds.push_back({-1, -2, obj.get_index(), false, 0, true});
+}
+
+// Demo events.
+void newdemo_write_frame_start(zvc::fixed32) { ++Sim.demo_events; }
+void newdemo_write_viewer_object(const object &) { ++Sim.demo_events; }
+void newdemo_write_door_opening(int, unsigned) { ++Sim.demo_events; }
+void newdemo_write_cloaking_wall(int, int, std::uint8_t, std::uint8_t, std::int8_t, zvc::fixed32, zvc::fixed32,
+	zvc::fixed32, zvc::fixed32)
+{
+	++Sim.demo_events;
+}
+void newdemo_write_wall_hit(int, unsigned, zvc::fixed32, unsigned) { ++Sim.demo_events; }
+void newdemo_write_trigger(int segnum, unsigned sidenum, int objnum, int shot)
+{
+	++Sim.demo_events;
+	Sim.record("demo_trigger", segnum, static_cast<int>(sidenum), objnum, shot);
+}
+void newdemo_write_secret_teleport(int) { ++Sim.demo_events; }
+void newdemo_write_letterbox()
+{
+	++Sim.demo_events;
+	Sim.record("demo_letterbox");
+}
+void newdemo_write_restore_cockpit()
+{
+	++Sim.demo_events;
+	Sim.record("demo_restore_cockpit");
+}
+
+// Game sequence and exit sequence.
+void go_to_secret_level() { ++Sim.secret_levels_entered; }
+void return_from_secret_level() { ++Sim.secret_returns; }
+bool secret_save_absent() { return Sim.secret_save_gone; }
+void endlevel_begin_exit() { ++Sim.exits_begun; }
+
+// Explosions.
+void exploding_walls_reset() {}
+void exploding_wall_start(int segnum, unsigned sidenum) { Sim.exploding_walls.emplace_back(segnum, sidenum); }
+void blast_nearby_glass(const object &, zvc::fixed32) {}
+void explosion_object_frame(objptridx obj) { Sim.record("explosion_frame", sim_seam_detail::index_of(obj)); }
+void object_start_explosion(objptridx obj, fixed32 delay)
+{
+	Sim.record("start_explosion", sim_seam_detail::index_of(obj), 0, 0, delay);
+}
+void weapon_splash_explosion(objptridx weapon, const vec3 &)
+{
+	Sim.record("splash", sim_seam_detail::index_of(weapon));
+}
+void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32 life)
+{
+	Sim.record("trail", sim_seam_detail::index_of(obj), static_cast<int>(count), 0, size, life);
+}
+
+// Collisions.
+void collide_object_pair(objptridx a, objptridx b, const vec3 &)
+{
+	Sim.record("pair", sim_seam_detail::index_of(a), sim_seam_detail::index_of(b));
+	if (Sim.on_object_pair)
+		Sim.on_object_pair(a, b);
+}
+std::uint8_t collide_object_with_wall(objptridx obj, fixed32 hit_speed, segptridx hitseg, unsigned hitside,
+	const vec3 &)
+{
+	Sim.record("wall", sim_seam_detail::index_of(obj), static_cast<int>(hitseg.get_index()), static_cast<int>(hitside),
+		hit_speed);
+	if (Sim.on_wall_hit)
+		Sim.on_wall_hit(obj);
+	return Sim.wall_hit_result;
+}
+void scrape_player_on_wall(objptridx obj, segptridx hitseg, unsigned hitside, const vec3 &)
+{
+	Sim.record("scrape", sim_seam_detail::index_of(obj), static_cast<int>(hitseg.get_index()), static_cast<int>(hitside));
+}
+int check_volatile_wall(objptridx obj, segptridx seg, unsigned sidenum)
+{
+	Sim.record("volatile", sim_seam_detail::index_of(obj), static_cast<int>(seg.get_index()), static_cast<int>(sidenum));
+	return Sim.volatile_kind;
+}
+
+// The per-frame controllers.
+void ai_do_robot_frame(object &, unsigned objnum) { Sim.record("ai", static_cast<int>(objnum)); }
+void weapon_object_frame(objptridx obj) { Sim.record("weapon_frame", sim_seam_detail::index_of(obj)); }
+void powerup_object_frame(objptridx obj) { Sim.record("powerup_frame", sim_seam_detail::index_of(obj)); }
+void reactor_fire_frame(objptridx obj) { Sim.record("reactor_frame", sim_seam_detail::index_of(obj)); }
+void morph_frame(objptridx obj) { Sim.record("morph", sim_seam_detail::index_of(obj)); }
+void apply_flight_controls(object &obj)
+{
+	Sim.record("flight", static_cast<int>(&obj - Objects.items.data()));
+	if (Sim.on_flight_controls)
+		Sim.on_flight_controls(obj);
+}
+
+// Stations and the network.
+fixed32 fuelcen_give_energy(segment &, fixed32 wanted)
+{
+	Sim.record("give_energy", 0, 0, 0, wanted);
+	return 0;
+}
+fixed32 fuelcen_give_shields(segment &, fixed32 wanted)
+{
+	Sim.record("give_shields", 0, 0, 0, wanted);
+	return 0;
+}
+void multi_send_kill(objptridx ship) { Sim.record("multi_kill", sim_seam_detail::index_of(ship)); }
+
+}
