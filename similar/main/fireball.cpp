@@ -38,4 +38,10 @@ ZV_UNBUILT void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 si
 	(void)obj, (void)count, (void)size, (void)life; // TODO(unbuilt): blobs of clip 95 behind the object
 }
 
+ZV_UNBUILT optobjptridx object_create_explosion(int segnum, const vec3 &pos, fixed32 size, int vclip_num)
+{
+	(void)segnum, (void)pos, (void)size, (void)vclip_num;
+	return {}; // TODO(unbuilt): creates the explosion object with the clip's play time as its life
+}
+
 }

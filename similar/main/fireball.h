@@ -24,6 +24,8 @@ void explosion_object_frame(objptridx obj);
 void object_start_explosion(objptridx obj, fixed32 delay);
 // A weapon with splash damage exploding at the point (sound, explosion with damage, mine quake).
 void weapon_splash_explosion(objptridx weapon, const vec3 &point);
+// An explosion object of the clip and size at the point (no damage); none when it can't be made.
+optobjptridx object_create_explosion(int segnum, const vec3 &pos, fixed32 size, int vclip_num);
 // Afterburner blobs behind the object: 1 or 2 of the size, life -1 for the clip's own.
 void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32 life);
 

@@ -12,4 +12,9 @@ bool cheat_vertex_warp()
 	return false; // TODO(unbuilt): reads the vertex-warp toggle of the cheat state
 }
 
+bool cheat_full_map()
+{
+	return false; // TODO(unbuilt): reads the full-map toggle of the cheat state
+}
+
 }

@@ -20,4 +20,10 @@ ZV_UNBUILT bool secret_save_absent()
 	return false; // TODO(unbuilt): not the first visit and the secret-level save file is missing
 }
 
+ZV_UNBUILT zvc::window_event_result complete_level(int secret_flag)
+{
+	(void)secret_flag;
+	return zvc::window_event_result::handled; // TODO(unbuilt): shows the score screen and starts the next level
+}
+
 }

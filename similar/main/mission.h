@@ -18,6 +18,12 @@ struct mission {
 // The current mission, or none.
 extern std::unique_ptr<mission> ActiveMission;
 
+// The level file name of a level of the current mission (level < 0: the secret level -level); null
+// when the mission has no such level.
+const char *mission_level_file_name(int level);
+// Whether the mission shows a movie at each level's exit in place of the flythrough.
+bool mission_has_exit_movies();
+
 // Removes the mission's archive from the search path (unless built in) and frees its level tables.
 void mission_unload(mission &m);
 

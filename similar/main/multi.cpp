@@ -41,4 +41,14 @@ ZV_UNBUILT void multi_send_kill(objptridx ship)
 	(void)ship; // TODO(unbuilt): sends the kill message (killer, bounty) and counts the kill
 }
 
+ZV_UNBUILT void multi_send_endlevel_start()
+{
+	// TODO(unbuilt): sends the end-of-level start message to every peer
+}
+
+ZV_UNBUILT void multi_do_protocol_frame()
+{
+	// TODO(unbuilt): one round of the UDP protocol: sends what is due and handles what arrived
+}
+
 }

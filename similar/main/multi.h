@@ -22,6 +22,11 @@ void multi_send_door_open(int segnum, unsigned sidenum, unsigned wall_flags);
 // Sends a trigger the local player fired, so that the other players perform it.
 void multi_send_trigger(unsigned trigger_num);
 
+// Tells the other players that the local player has reached the exit.
+void multi_send_endlevel_start();
+// One round of the network protocol (sending and receiving what is due).
+void multi_do_protocol_frame();
+
 // The player's team (0 or 1).
 unsigned multi_player_team(unsigned pnum);
 // Sends the local ship's afterburner trail.
