@@ -827,9 +827,19 @@ void endlevel_render_view(zvc::gr_canvas &canvas, zvc::fixed32 eye_offset)
 	if (clear_view_colour < 0)
 		clear_view_colour = zvc::gr_find_closest_colour(0, 0, 0);
 	zvc::gr_clear_canvas(canvas, static_cast<std::uint8_t>(clear_view_colour));
+	if (Exit_data.loaded)
+	{
+		draw_stars(canvas);
+		if (Exit_satellite_bitmap.pixels)
+			zvc::view_draw_bitmap_sprite(canvas, Exit_data.satellite_position, Exit_data.satellite_size,
+				Exit_data.satellite_size, Exit_satellite_bitmap);
+		render_terrain(canvas, Exit_data.ground_point, Exit_data.surface_orientation, Exit_data.grid_x, Exit_data.grid_y,
+			Exit_terrain_bitmap);
+		endlevel_draw_mine_exterior(canvas);
+	}
 	if (exit_sequence_state == EXIT_PHASE_TUNNEL || !Exit_data.loaded)
 	{
-		// Still inside: the mine as the mine renderer draws it.
+		// Still inside: the mine as the mine renderer draws it, the outside showing through the mouth.
 		int start = find_segment_of_point(view_eye, viewer->segnum < Segments.count ? viewer->segnum : -1);
 		if (start < 0)
 			start = viewer->segnum;
@@ -838,13 +848,6 @@ void endlevel_render_view(zvc::gr_canvas &canvas, zvc::fixed32 eye_offset)
 			render_visible_segments(canvas, start, eye_offset, Exit_view_record);
 		return;
 	}
-	draw_stars(canvas);
-	if (Exit_satellite_bitmap.pixels)
-		zvc::view_draw_bitmap_sprite(canvas, Exit_data.satellite_position, Exit_data.satellite_size,
-			Exit_data.satellite_size, Exit_satellite_bitmap);
-	render_terrain(canvas, Exit_data.ground_point, Exit_data.surface_orientation, Exit_data.grid_x, Exit_data.grid_y,
-		Exit_terrain_bitmap);
-	endlevel_draw_mine_exterior(canvas);
 	if (Local_player_object && viewer != Local_player_object)
 		render_object(canvas, *Local_player_object, unsigned(Local_player_object - Objects.items.data()));
 }

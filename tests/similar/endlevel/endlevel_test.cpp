@@ -277,8 +277,7 @@ TEST_F(Endlevel, flythrough_runs_its_phases_and_hands_the_level_end_on)
 	EXPECT_EQ(Viewer_object, Local_player_object);
 	EXPECT_FALSE(first_object_of_type(OBJ_CAMERA)) << "the camera is gone";
 	EXPECT_TRUE(Exit_flythrough.mine_destroyed);
-	const vec3 out = zvc::vec3_sub(Objects[0].pos, Exit_data.exit_side_centre);
-	EXPECT_GT(zvc::vec3_dot(out, Segments[2].sides[BACK].normals[0]) , 0) << "the ship ends outside the mine";
+	EXPECT_EQ(find_segment_of_point(Objects[0].pos, -1), -1) << "the ship ends outside the mine";
 
 	const auto expl = Sim.of("explosion");
 	ASSERT_GE(expl.size(), 2u);
