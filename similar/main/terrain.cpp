@@ -119,38 +119,52 @@ unsigned render_terrain(zvc::gr_canvas &canvas, const vec3 &origin, const zvc::m
 		for (int x = x0; x <= x1; ++x)
 			zvc::view_rotate_point(points[std::size_t((y - y0) * w + (x - x0))],
 				terrain_point(origin, surface, grid_x, grid_y, unsigned(x), unsigned(y)));
-	unsigned drawn = 0;
 	constexpr fixed32 UV_STEP = zvc::F1_0 / fixed32(TERRAIN_TEXTURE_CELLS);
-	for (int y = y0; y < y1; ++y)
-		for (int x = x0; x < x1; ++x)
+	unsigned drawn = 0;
+	const auto draw_cell = [&](int x, int y) {
+		const int ix[4] = {x, x, x + 1, x + 1}, iy[4] = {y, y + 1, y + 1, y};
+		zvc::view_point *corner[4];
+		zvc::view_uvl uvl[4];
+		zvc::view_light_rgb rgb[4];
+		std::uint8_t and_codes = 0xFF;
+		for (int c = 0; c < 4; ++c)
 		{
-			const int ix[4] = {x, x, x + 1, x + 1}, iy[4] = {y, y + 1, y + 1, y};
-			zvc::view_point *corner[4];
-			zvc::view_uvl uvl[4];
-			zvc::view_light_rgb rgb[4];
-			std::uint8_t and_codes = 0xFF;
-			for (int c = 0; c < 4; ++c)
-			{
-				corner[c] = &points[std::size_t((iy[c] - y0) * w + (ix[c] - x0))];
-				and_codes &= corner[c]->codes;
-				const fixed32 l = t.light_at(unsigned(ix[c]), unsigned(iy[c]));
-				uvl[c] = {ix[c] * UV_STEP, iy[c] * UV_STEP, l};
-				rgb[c] = {l, l, l};
-			}
-			if (and_codes)
+			corner[c] = &points[std::size_t((iy[c] - y0) * w + (ix[c] - x0))];
+			and_codes &= corner[c]->codes;
+			const fixed32 l = t.light_at(unsigned(ix[c]), unsigned(iy[c]));
+			uvl[c] = {ix[c] * UV_STEP, iy[c] * UV_STEP, l};
+			rgb[c] = {l, l, l};
+		}
+		if (and_codes)
+			return;
+		// Two triangles; one turned away from the eye is the ground seen from below.
+		static constexpr int TRI[2][3] = {{0, 1, 2}, {0, 2, 3}};
+		for (const auto &tri : TRI)
+		{
+			zvc::view_point *p[3] = {corner[tri[0]], corner[tri[1]], corner[tri[2]]};
+			if (!zvc::view_points_face_viewer(*p[0], *p[1], *p[2]))
 				continue;
-			// Two triangles; one turned away from the eye is the ground seen from below.
-			static constexpr int TRI[2][3] = {{0, 1, 2}, {0, 2, 3}};
-			for (const auto &tri : TRI)
-			{
-				zvc::view_point *p[3] = {corner[tri[0]], corner[tri[1]], corner[tri[2]]};
-				if (!zvc::view_points_face_viewer(*p[0], *p[1], *p[2]))
-					continue;
-				const zvc::view_uvl u[3] = {uvl[tri[0]], uvl[tri[1]], uvl[tri[2]]};
-				const zvc::view_light_rgb l[3] = {rgb[tri[0]], rgb[tri[1]], rgb[tri[2]]};
-				zvc::view_draw_textured_polygon(canvas, 3, p, u, l, texture);
-				++drawn;
-			}
+			const zvc::view_uvl u[3] = {uvl[tri[0]], uvl[tri[1]], uvl[tri[2]]};
+			const zvc::view_light_rgb l[3] = {rgb[tri[0]], rgb[tri[1]], rgb[tri[2]]};
+			zvc::view_draw_textured_polygon(canvas, 3, p, u, l, texture);
+			++drawn;
+		}
+	};
+	// Far to near: rings of cells around the one under the eye, the outermost first, so that nearer
+	// ground is painted over farther ground.
+	const vec3 rel = zvc::vec3_sub(zvc::view_position, origin);
+	const int ex = std::clamp(grid_x + zvc::f2i(zvc::fixed_div(zvc::vec3_dot(rel, surface.right), TERRAIN_GRID_SCALE)), x0, x1 - 1);
+	const int ey = std::clamp(grid_y + zvc::f2i(zvc::fixed_div(zvc::vec3_dot(rel, surface.forward), TERRAIN_GRID_SCALE)), y0, y1 - 1);
+	const int rings = std::max({ex - x0, x1 - 1 - ex, ey - y0, y1 - 1 - ey});
+	for (int r = rings; r >= 0; --r)
+		for (int y = ey - r; y <= ey + r; ++y)
+		{
+			if (y < y0 || y >= y1)
+				continue;
+			const bool edge_row = y == ey - r || y == ey + r;
+			for (int x = ex - r; x <= ex + r; x += edge_row || r == 0 ? 1 : 2 * r)
+				if (x >= x0 && x < x1)
+					draw_cell(x, y);
 		}
 	return drawn;
 }

@@ -18,6 +18,7 @@
 #include "similar/main/newdemo.h"
 #include "similar/main/piggy.h"
 #include "similar/main/terrain.h"
+#include "common/projection/view.h"
 #include "tools/lib/iff_writer.h"
 #include "tools/lib/palette_writer.h"
 
@@ -248,6 +249,29 @@ TEST_F(Endlevel, terrain_heights_are_the_pixels_and_light_follows_the_slope)
 	EXPECT_FALSE(load_terrain("missing.bbm"));
 	EXPECT_TRUE(logged("File missing.bbm - IFF error:"));
 	EXPECT_FALSE(Exit_terrain.loaded());
+}
+
+// Seen from high above, every cell of the grid is drawn once: two triangles each, none turned away.
+TEST_F(Endlevel, terrain_draws_every_cell_once_from_above_and_nothing_from_below)
+{
+	const zvtools::bytes f = zvtools::pbm_file(picture(16, 12, 40));
+	ASSERT_TRUE(load_terrain_bytes(f.data(), f.size(), "t.bbm"));
+	zvc::gr_canvas_ptr cv = zvc::gr_canvas_create(320, 200);
+	zvc::gr_bitmap tex;
+	std::vector<std::uint8_t> px(64 * 64, 7);
+	zvc::gr_bitmap_init(tex, zvc::bm_mode::linear, 0, 0, 64, 64, 64, px.data());
+	const vec3 up{0, 0, F1_0}, down{0, -F1_0, 0};
+	for (const bool above : {true, false})
+	{
+		SCOPED_TRACE(above ? "above" : "below");
+		zvc::mat3 look{};
+		const vec3 fwd = above ? down : vec3{0, F1_0, 0};
+		ASSERT_TRUE(zvc::mat3_from_vectors(look, fwd, &up, nullptr));
+		zvc::view_begin_frame(*cv);
+		zvc::view_set_camera({140 * F1_0, (above ? 900 : -900) * F1_0, 20 * F1_0}, look, F1_0);
+		const unsigned drawn = render_terrain(*cv, {0, 0, 0}, zvc::MAT3_IDENTITY, 4, 5, tex);
+		EXPECT_EQ(drawn, above ? 2u * 15 * 11 : 0u);
+	}
 }
 
 // From the trigger to the level end: the tunnel followed, the five phases in order, explosions behind
