@@ -16,6 +16,7 @@
 #include "similar/main/gameseg.h"
 #include "similar/main/gameseq.h"
 #include "similar/main/hud.h"
+#include "similar/main/menu.h"
 #include "similar/main/object.h"
 #include "similar/main/player.h"
 #include "similar/main/segment.h"
@@ -467,6 +468,23 @@ zvc::window_event_result automap_handle_key(automap_state &am, int keycode)
 		automap_reset_view(am);
 		break;
 	default:
+#if ZV_GAME >= 2
+		if (const int k = keycode & ~KEY_MODIFIER_BITS; k >= KEY_1 && k <= KEY_9)
+		{
+			// A marker's number picks it; DELETE then offers to delete it.
+			const unsigned slot = unsigned(k - KEY_1);
+			am.selected_marker = Marker_objnums[slot] >= 0 ? int(slot) : -1;
+			return window_event_result::handled;
+		}
+		if ((keycode & ~KEY_MODIFIER_BITS) == KEY_DELETE && am.selected_marker >= 0)
+		{
+			static const char *const buttons[] = {"Yes", "No"};
+			if (ZV_NS::menu_message_box(nullptr, buttons, 2, "Delete Marker?") == 0)
+				automap_delete_marker(unsigned(am.selected_marker));
+			am.selected_marker = -1;
+			return window_event_result::handled;
+		}
+#endif
 		return window_event_result::ignored;
 	}
 	am.orient = mat3_from_angles(am.angles);

@@ -70,6 +70,7 @@ struct automap_state
 	std::vector<std::uint32_t> point_stamp;
 	std::uint32_t stamp = 0;
 	unsigned edges_drawn = 0;               // lines of the last drawing
+	int selected_marker = -1;               // the marker slot picked by its number key, -1 none
 	~automap_state();
 };
 

@@ -313,6 +313,16 @@ TEST_F(Automap, sixteen_markers_then_no_free_slot_and_the_death_marker)
 	automap_delete_marker(3);
 	EXPECT_EQ(Objects[std::size_t(objnum)].type, OBJ_NONE);
 	EXPECT_EQ(automap_drop_marker("again"), 3);
+	// In the automap: its number picks a marker, DELETE deletes it once confirmed.
+	automap_state am;
+	EXPECT_EQ(automap_handle_key(am, zvc::KEY_5), zvc::window_event_result::handled);
+	EXPECT_EQ(am.selected_marker, 4);
+	const int picked = Marker_objnums[4];
+	EXPECT_EQ(automap_handle_key(am, zvc::KEY_DELETE), zvc::window_event_result::handled);
+	EXPECT_EQ(Marker_objnums[4], -1);
+	EXPECT_EQ(Objects[std::size_t(picked)].type, OBJ_NONE);
+	EXPECT_EQ(am.selected_marker, -1);
+	EXPECT_EQ(automap_handle_key(am, zvc::KEY_DELETE), zvc::window_event_result::ignored) << "nothing picked";
 	automap_clear_visited_and_markers();
 	EXPECT_EQ(Marker_objnums[3], -1);
 	EXPECT_EQ(map_seen_segments[0], 0);
