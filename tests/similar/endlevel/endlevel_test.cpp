@@ -18,6 +18,11 @@
 #include "similar/main/newdemo.h"
 #include "similar/main/piggy.h"
 #include "similar/main/terrain.h"
+#include "similar/main/mission.h"
+#include "similar/main/segment.h"
+#if ZV_GAME == 1
+#include "first_game/main/oldrecords.h"
+#endif
 #include "common/projection/view.h"
 #include "tools/lib/iff_writer.h"
 #include "tools/lib/palette_writer.h"
@@ -322,6 +327,41 @@ TEST_F(Endlevel, flythrough_runs_its_phases_and_hands_the_level_end_on)
 	}
 	EXPECT_GE(quiet, 1u);
 	EXPECT_GE(loud, 1u);
+}
+
+// The whole road: the ship flies by physics across the exit trigger's side, and the flythrough takes
+// over from there to the level end.
+TEST_F(Endlevel, a_flight_across_the_exit_trigger_starts_the_flythrough)
+{
+	put("lvl.END", std::string(GOOD_FILE));
+	ASSERT_TRUE(load_endlevel_data_for("lvl.rl2"));
+	Walls.count = 1;
+	Walls[0] = {};
+	Walls[0].type = WALL_OPEN;
+	Walls[0].trigger = 0;
+	Walls[0].linked_wall = -1;
+	Walls[0].clip_num = -1;
+	Segments[0].sides[BACK].wall_num = 0;
+	Triggers.count = 1;
+	Triggers[0] = {};
+#if ZV_GAME >= 2
+	Triggers[0].type = TT_EXIT;
+#else
+	Triggers[0].flags = TRIGGER_EXIT;
+#endif
+	ActiveMission = std::make_unique<mission>();
+	Current_level_num = 1;
+	Local_player_object = Viewer_object = &Objects[0];
+	Objects[0].mtype.phys_info.drag = 0;
+	Objects[0].mtype.phys_info.velocity = {0, 0, 20 * F1_0};
+	for (unsigned i = 0; i < 60 && !exit_sequence_state; ++i)
+		sim_frame();
+	ASSERT_EQ(exit_sequence_state, EXIT_PHASE_TUNNEL);
+	EXPECT_EQ(Exit_flythrough.tunnel_entry_segnum, 1) << "the tunnel starts beyond the trigger";
+	EXPECT_EQ(Exit_flythrough.tunnel_length, 2u);
+	EXPECT_EQ(run().size(), 5u);
+	EXPECT_EQ(Sim.exits_begun, 1);
+	ActiveMission.reset();
 }
 
 TEST_F(Endlevel, camera_takes_over_outside_and_esc_stops_the_sequence)
