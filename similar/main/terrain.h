@@ -8,6 +8,7 @@
 #include "common/mathlib/vecmat.h"
 #include "common/raster/gr.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
