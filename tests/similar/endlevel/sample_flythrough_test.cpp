@@ -173,6 +173,23 @@ TEST(EndlevelSample, flythrough_of_the_sample_levels_from_their_exit_triggers)
 		EXPECT_EQ(Sim.exits_begun, 1);
 		EXPECT_GT(Sim.count("explosion"), 0u);
 		EXPECT_EQ(find_segment_of_point(ship->pos, -1), -1) << "the ship ends outside the mine";
+
+		// Looking back at the mouth from outside: the mine's exterior (its destroyed model now).
+		vec3 out{};
+		zvc::vec3_direction(out, Exit_data.exit_point, Exit_data.exit_side_centre);
+		object &eye = *ship;
+		eye.pos = zvc::vec3_scale_add(Exit_data.exit_side_centre, out, 70 * F1_0);
+		zvc::vec3_scale_add_to(eye.pos, Exit_data.surface_orientation.up, 15 * F1_0);
+		zvc::vec3_direction(dir, eye.pos, Exit_data.exit_point);
+		const vec3 up = Exit_data.surface_orientation.up;
+		zvc::mat3_from_vectors(eye.orient, dir, &up, nullptr);
+		Viewer_object = &eye;
+		exit_sequence_state = EXIT_PHASE_TURN;
+		zvc::gr_clear_canvas(*cv, 0);
+		endlevel_render_view(*cv, 0);
+		exit_sequence_state = 0;
+		save("endlevel_" + stem + "_exterior", *cv);
+		Viewer_object = ship;
 	}
 	ActiveMission.reset();
 	Local_player_object = Viewer_object = nullptr;
