@@ -6,5 +6,7 @@ namespace ZV_NS {
 // Opens the movie libraries "intro", "other" and "robots" (low-resolution names with "-lowresmovies"),
 // unless movies are off.
 void movie_libraries_init();
+// Plays a full-screen movie (flags 1 outside network games); whether it was played.
+bool movie_play(const char *filename, int flags);
 
 }

@@ -668,4 +668,5 @@ ZV_UNBUILT void net_powerup_redrop(int powerup_id, bool check_inventory, bool ra
 	(void)powerup_id, (void)check_inventory, (void)random_player; // TODO(unbuilt): in a network game, drops the powerup again at a far segment
 }
 
+
 }

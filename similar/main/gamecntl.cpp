@@ -52,4 +52,9 @@ ZV_UNBUILT unsigned gamecntl_select_bomb_type()
 	return 2; // TODO(unbuilt): 7 (smart mine) when the bomb toggle is set, switching kinds when the chosen one is out
 }
 
+bool cheat_full_map()
+{
+	return false; // TODO(unbuilt): reads the full-map toggle of the cheat state
+}
+
 }

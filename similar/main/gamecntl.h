@@ -35,4 +35,7 @@ extern std::array<std::int32_t, CHEAT_STATE_WORDS> cheat_state;
 // Every input event of the game window: game keys, cheats, then the control record.
 zvc::window_event_result gamecntl_input_handler(const zvc::window_event &event);
 
+// Whether the full-map cheat (the automap shows every segment) is on.
+bool cheat_full_map();
+
 }

@@ -47,4 +47,10 @@ ZV_UNBUILT void new_game_begin(int level)
 	(void)level; // TODO(unbuilt): resets the player for a new game and begins the level
 }
 
+ZV_UNBUILT zvc::window_event_result complete_level(int secret_flag)
+{
+	(void)secret_flag;
+	return zvc::window_event_result::handled; // TODO(unbuilt): shows the score screen and starts the next level
+}
+
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include "common/main/window.h"
 
 namespace ZV_NS {
 
@@ -18,6 +19,9 @@ void go_to_secret_level();
 void return_from_secret_level();
 // True when this is not the first visit of the secret level and its save file is gone.
 bool secret_save_absent();
+// Ends the current level (score screen, the next level); the exit sequence and network level ends
+// return its result.
+zvc::window_event_result complete_level(int secret_flag);
 
 struct object;
 

@@ -1,5 +1,6 @@
 // Missions: the mission list, the mission files and the current mission.
 #include "similar/main/mission.h"
+#include "common/include/unbuilt.h"
 
 #include "common/main/console.h"
 #include "common/misc/error.h"
@@ -699,6 +700,17 @@ bool mission_choose(bool anarchy_allowed, const char *title, mission_choice_cont
 		return false;
 	}
 	return cont ? cont() : true;
+}
+
+ZV_UNBUILT const char *mission_level_file_name(int level)
+{
+	(void)level;
+	return nullptr; // TODO(unbuilt): the name from the mission's level or secret-level table
+}
+
+ZV_UNBUILT bool mission_has_exit_movies()
+{
+	return false; // TODO(unbuilt): set for the second game's built-in missions
 }
 
 }

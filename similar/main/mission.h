@@ -90,4 +90,10 @@ void mission_load_table_file();
 using mission_choice_continuation = bool (*)();
 bool mission_choose(bool anarchy_allowed, const char *title, mission_choice_continuation cont);
 
+// The level file name of a level of the current mission (level < 0: the secret level -level); null
+// when the mission has no such level.
+const char *mission_level_file_name(int level);
+// Whether the mission shows a movie at each level's exit in place of the flythrough.
+bool mission_has_exit_movies();
+
 }

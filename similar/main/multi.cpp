@@ -105,4 +105,14 @@ ZV_UNBUILT void multi_send_guided_info(const object &missile, bool release)
 	(void)missile, (void)release; // TODO(unbuilt): sends the guided missile's position and orientation, or its release
 }
 
+ZV_UNBUILT void multi_send_endlevel_start()
+{
+	// TODO(unbuilt): sends the end-of-level start message to every peer
+}
+
+ZV_UNBUILT void multi_do_protocol_frame()
+{
+	// TODO(unbuilt): one round of the UDP protocol: sends what is due and handles what arrived
+}
+
 }

@@ -41,6 +41,12 @@ void multi_send_decloak();
 void multi_leave_game();
 // The level's time limit was reached.
 void multi_announce_best_score();
+
+// Tells the other players that the local player has reached the exit.
+void multi_send_endlevel_start();
+// One round of the network protocol (sending and receiving what is due).
+void multi_do_protocol_frame();
+
 // The player's team (0 or 1).
 unsigned multi_player_team(unsigned pnum);
 // The dying ship's small explosions and its final explosion with the dropped powerups.

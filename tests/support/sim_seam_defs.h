@@ -91,7 +91,9 @@ void newdemo_write_restore_cockpit()
 void go_to_secret_level() { ++Sim.secret_levels_entered; }
 void return_from_secret_level() { ++Sim.secret_returns; }
 bool secret_save_absent() { return Sim.secret_save_gone; }
-void endlevel_begin_exit() { ++Sim.exits_begun; }
+// The exit sequence is built: an exit without exit data ends the level at once through the game
+// sequence's level end, which counts as the exit begun.
+zvc::window_event_result complete_level(int) { ++Sim.exits_begun; return zvc::window_event_result::handled; }
 
 // Explosions.
 void blast_nearby_glass(const object &, zvc::fixed32) {}

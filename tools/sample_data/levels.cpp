@@ -3,7 +3,7 @@
 // is built from boxes, ramps and tapers joined where they share a face: rooms of several sizes,
 // corridors with bends, a long hall with lamp panels, doors, a locked door with its key, a blastable
 // wall, an energy centre, a robot maker with its trigger, the reactor with the walls it opens, and an
-// exit tunnel leading outside. Robot, powerup, clip and model numbers come from the sample table file.
+// exit tunnel leading outside (its exit trigger on an inner side). Robot, powerup, clip and model numbers come from the sample table file.
 #include "tools/sample_data/sample_data.h"
 
 #include "common/mathlib/fixmath.h"
@@ -199,8 +199,9 @@ public:
 		matcen.seg[0] = std::int16_t(maker_seg);
 		trigger_wall(seg, side, matcen);
 	}
-	// The illusory wall whose trigger ends the level.
-	void exit_wall(int seg, int side) { trigger_wall(seg, side, make_trigger(TT_EXIT, OLD_EXIT), WALL_ILLUSION); }
+	// The open side inside the exit tunnel whose trigger ends the level: the ship crosses it with
+	// tunnel segments still ahead (the side to the outside itself can't be crossed).
+	void exit_wall(int seg, int side) { trigger_wall(seg, side, make_trigger(TT_EXIT, OLD_EXIT), WALL_OPEN); }
 
 	// Objects.
 	zvtools::level_object &add(int seg, std::uint8_t type, std::uint8_t id)
@@ -542,7 +543,7 @@ zvtools::bytes build_level01(const zvtools::ham_file &ham)
 	L.reactor_opens(at_E(2, 0, 0), RIGHT, t1, LEFT);
 	L.robot_maker(D[3], 0x7);
 	L.robot_maker_switch(landing, RIGHT, D[3]);
-	L.exit_wall(t4, RIGHT);
+	L.exit_wall(t2, RIGHT);
 	L.special(B[3], SPECIAL_FUELCEN);
 
 	// Eight player starts on the hall's floor, the local ship first.
@@ -602,7 +603,6 @@ zvtools::bytes build_level02(const zvtools::ham_file &ham)
 	(void)s1;
 	(void)s3;
 	(void)ramp;
-	(void)t2;
 	(void)t3;
 
 	for (int ix = 0; ix < 4; ix += 2)
@@ -633,7 +633,7 @@ zvtools::bytes build_level02(const zvtools::ham_file &ham)
 	L.reactor_opens(at_E(2, 0, 0), RIGHT, t1, LEFT);
 	L.robot_maker(D[3], 0x5);
 	L.robot_maker_switch(step, RIGHT, D[3]);
-	L.exit_wall(t4, RIGHT);
+	L.exit_wall(t2, RIGHT);
 	L.special(B[2], SPECIAL_FUELCEN);
 
 	std::uint8_t number = 0;
@@ -674,8 +674,11 @@ zvtools::bytes build_first_game_level(const zvtools::ham_file &ham)
 	const auto E = L.room(60, 0, 80, 2, 1, 2, 20, look::reactor);             // x 60..100, z 80..120
 	const int t1 = L.box(100, 0, 80, 120, 20, 100, look::tunnel);
 	const int t2 = L.span_x(120, {0, 20, 80, 100}, 140, {4, 16, 84, 96}, look::tunnel);
+	const int t3 = L.box(140, 4, 84, 160, 16, 96, look::tunnel);
+	const int t4 = L.box(160, 4, 84, 180, 16, 96, look::tunnel);
 	L.join();
-	L.outside(t2, RIGHT);
+	L.outside(t4, RIGHT);
+	(void)t3;
 	(void)c3;
 	for (int i = 0; i < 9; i += 2)
 		L.lamp_panel(A[std::size_t(i)], TOP, "light01");
