@@ -21,6 +21,7 @@
 #include "similar/main/weapon.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ZV_NS {
 
@@ -254,10 +255,6 @@ optobjptridx create_explosion_with_damage(const object *source, segptridx seg, c
 	return expl;
 }
 
-ZV_UNBUILT void drop_player_belongings(objptridx ship)
-{
-	(void)ship; // TODO(unbuilt): laser levels, quad lasers, devices, primaries and missiles dropped as powerups
-}
 
 namespace {
 
@@ -569,6 +566,82 @@ optobjptridx drop_powerup(std::uint8_t type, std::uint8_t id, unsigned count, co
 		}
 	}
 	return last;
+}
+
+namespace {
+
+constexpr std::uint8_t POW_LASER = 3;
+constexpr std::uint8_t POW_QUAD_FIRE = 12;
+constexpr std::uint8_t POW_SUPER_LASER = 32;
+constexpr unsigned MAX_LASER_LEVEL = 3;           // above it the super lasers
+// The powerup of each primary slot (slot 0, the laser, drops by its level; 5 is the super laser).
+constexpr std::array<std::uint8_t, MAX_PRIMARY_WEAPONS> Primary_weapon_to_powerup{3, 13, 14, 15, 16, 32, 28, 29, 30, 31};
+// The single-round powerup of each secondary slot (a four-pack is the next id).
+constexpr std::array<std::uint8_t, MAX_SECONDARY_WEAPONS> Secondary_weapon_to_powerup{10, 18, 17, 20, 21, 38, 40, 42, 43, 45};
+// Devices: player flag and powerup.
+constexpr std::array<std::pair<std::uint32_t, std::uint8_t>, 6> Device_powerups{{
+	{PLAYER_FLAGS_CLOAKED, 23},
+	{PLAYER_FLAGS_MAP_ALL, 33},
+	{PLAYER_FLAGS_AFTERBURNER, 36},
+	{PLAYER_FLAGS_AMMO_RACK, 35},
+	{PLAYER_FLAGS_CONVERTER, 34},
+	{PLAYER_FLAGS_HEADLIGHT, 37},
+}};
+
+}
+
+void drop_player_belongings(objptridx ship)
+{
+	object &o = *ship;
+	player_ship_state *ps = obj_player_state(o);
+	if (!ps)
+		return;
+	if (net_game())
+		multi_drop_player_mines_and_flags(ship);
+	const vec3 velocity = o.movement_type == MT_PHYSICS ? o.mtype.phys_info.velocity : zvc::VEC3_ZERO;
+	const auto seg = vmsegptridx(o.segnum);
+	const auto drop = [&](std::uint8_t id, unsigned count) { return drop_powerup(OBJ_POWERUP, id, count, velocity, o.pos, seg, true); };
+	if (ps->laser_level > MAX_LASER_LEVEL)
+		drop(POW_SUPER_LASER, ps->laser_level - MAX_LASER_LEVEL);
+	else
+		drop(POW_LASER, ps->laser_level);
+	if (ps->powerup_flags & PLAYER_FLAGS_QUAD_LASERS)
+		drop(POW_QUAD_FIRE, 1);
+	for (const auto &[flag, id] : Device_powerups)
+		if ((ZV_GAME >= 2 || flag == PLAYER_FLAGS_CLOAKED) && (ps->powerup_flags & flag))
+			drop(id, 1);
+	// Primaries: vulcan, gauss, spreadfire, plasma, fusion, helix, phoenix, omega.
+	static constexpr std::array<unsigned, 8> primaries{1, 6, 2, 3, 4, 7, 8, 9};
+	for (const unsigned slot : primaries)
+	{
+		if ((ZV_GAME == 1 && slot > 4) || !(ps->primary_weapon_flags & (1u << slot)))
+			continue;
+		const auto last = drop(Primary_weapon_to_powerup[slot], 1);
+		if (last && (slot == 1 || slot == 6))
+			if (powerup_object_state *pw = obj_powerup_state(*last.get_pointer()))
+				pw->count = &o == Local_player_object ? ps->vulcan_ammo : zvc::F1_0;
+	}
+	// Secondaries: whole kinds (up to 3; bombs by fours), or up to 10 rounds as four-packs and singles.
+	static constexpr std::array<unsigned, 5> whole{2, 3, 4, 7, 9};
+	for (const unsigned slot : whole)
+	{
+		if (ZV_GAME == 1 && slot > 4)
+			continue;
+		unsigned n = ps->secondary_ammo[slot];
+		if (slot == 2 || slot == 7)
+			n /= 4;
+		drop(Secondary_weapon_to_powerup[slot], std::min(n, 3u));
+	}
+	static constexpr std::array<unsigned, 5> rounds{1, 6, 0, 5, 8};
+	for (const unsigned slot : rounds)
+	{
+		if (ZV_GAME == 1 && slot > 4)
+			continue;
+		const unsigned n = std::min<unsigned>(ps->secondary_ammo[slot], 10);
+		const std::uint8_t id = Secondary_weapon_to_powerup[slot];
+		drop(static_cast<std::uint8_t>(id + 1), n / 4);
+		drop(id, n % 4);
+	}
 }
 
 ZV_UNBUILT void adjust_dropped_powerup(object &obj)

@@ -58,6 +58,11 @@ ZV_UNBUILT bool multi_robot_killed(objptridx robot, int killer_pnum)
 	return false; // TODO(unbuilt): the robot's controller decides the kill and sends the explosion
 }
 
+ZV_UNBUILT void multi_drop_player_mines_and_flags(objptridx ship)
+{
+	(void)ship; // TODO(unbuilt): live mines for the carried bombs, the flag or the orbs, by the netgame's rules
+}
+
 ZV_UNBUILT void multi_send_afterburner_trail(unsigned pnum)
 {
 	(void)pnum; // TODO(unbuilt): sends the afterburner-trail message of the player

@@ -35,6 +35,9 @@ bool multi_final_boss_may_die();
 // In a network game the multiplayer robot code decides a robot's death and sends its explosion; true
 // when the robot dies.
 bool multi_robot_killed(objptridx robot, int killer_pnum);
+// In a network game a dead ship's proximity bombs and smart mines go off as live mines, its carried
+// flag or orbs drop, by the netgame's rules.
+void multi_drop_player_mines_and_flags(objptridx ship);
 // Sends the local ship's afterburner trail.
 void multi_send_afterburner_trail(unsigned pnum);
 // Reports the local player's death (killer, bounty) when it starts.

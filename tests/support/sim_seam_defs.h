@@ -162,7 +162,6 @@ void multi_send_create_explosion(unsigned pnum) { Sim.record("multi_create_explo
 void multi_send_player_explode(int kind) { Sim.record("multi_player_explode", kind); }
 
 // The death's hand-offs.
-void drop_player_belongings(objptridx ship) { Sim.record("belongings", sim_seam_detail::index_of(ship)); }
 bool final_boss_level() { return Sim.final_boss_level; }
 void ai_start_boss_death(objptridx boss) { Sim.record("boss_death", sim_seam_detail::index_of(boss)); }
 void ai_start_death_roll(objptridx robot) { Sim.record("death_roll", sim_seam_detail::index_of(robot)); }

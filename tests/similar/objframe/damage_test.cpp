@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace ZV_NS {
@@ -501,6 +504,59 @@ TEST_F(Damage, DropPowerup)
 	const unsigned before = Object_slots_used;
 	EXPECT_FALSE(drop_powerup(OBJ_CLUTTER, 0, 2, zvc::VEC3_ZERO, p, vmsegptridx(0), false));
 	EXPECT_EQ(Object_slots_used, before);
+}
+
+// A dead ship's belongings by its state: laser levels (super lasers above 3), quad lasers, devices,
+// primaries (vulcan and gauss with the ship's rounds), missiles as four-packs and singles (at most 10
+// rounds), bombs by fours and whole kinds at most 3.
+TEST_F(Damage, DropPlayerBelongings)
+{
+	struct row
+	{
+		const char *what;
+		std::function<void(player_ship_state &)> state;
+		std::vector<std::pair<int, unsigned>> drops;   // powerup id, count
+	};
+	const std::vector<row> rows = {
+		{"laser level 2", [](player_ship_state &s) { s.laser_level = 2; }, {{3, 2}}},
+		{"laser level 5", [](player_ship_state &s) { s.laser_level = 5; }, {{32, 2}}},
+		{"quad lasers and a cloak", [](player_ship_state &s) { s.powerup_flags = PLAYER_FLAGS_QUAD_LASERS | PLAYER_FLAGS_CLOAKED; },
+			{{12, 1}, {23, 1}}},
+		{"vulcan and fusion", [](player_ship_state &s) { s.primary_weapon_flags = 1u << 1 | 1u << 4; s.vulcan_ammo = 900; },
+			{{13, 1}, {16, 1}}},
+		{"7 concussion missiles", [](player_ship_state &s) { s.secondary_ammo[0] = 7; }, {{11, 1}, {10, 3}}},
+		{"13 concussion missiles: at most 10", [](player_ship_state &s) { s.secondary_ammo[0] = 13; }, {{11, 2}, {10, 2}}},
+		{"9 proximity bombs", [](player_ship_state &s) { s.secondary_ammo[2] = 9; }, {{17, 2}}},
+		{"5 smart missiles: at most 3", [](player_ship_state &s) { s.secondary_ammo[3] = 5; }, {{20, 3}}},
+	};
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		sim_start(sim_mine::junction);
+		object &ship = sim_ship();
+		ship.pos = sim_centre(4);
+		obj_update_segment(vmobjptridx(0));
+		player_ship_state &s = *obj_player_state(ship);
+		s.laser_level = 0;
+		r.state(s);
+		drop_player_belongings(vmobjptridx(0));
+		std::map<int, unsigned> seen;
+		for (unsigned i = 0; i < Objects.count; ++i)
+			if (Objects[i].type == OBJ_POWERUP)
+			{
+				++seen[Objects[i].id];
+				EXPECT_TRUE(Objects[i].flags & OF_PLAYER_DROPPED);
+				if (Objects[i].id == 13)
+				{
+					EXPECT_EQ(obj_powerup_state(Objects[i])->count, 900);
+				}
+			}
+		std::map<int, unsigned> expected;
+		for (const auto &[id, n] : r.drops)
+			expected[id] = n;
+		EXPECT_EQ(seen, expected);
+		sim_stop();
+	}
 }
 
 }
