@@ -32,6 +32,11 @@ ZV_UNBUILT void ai_init_robot(object &robot, std::uint8_t behavior, int hide_seg
 		ai->behavior = behavior; // TODO(unbuilt): the AI mode of the behaviour, the hide segment, the path and timers
 }
 
+ZV_UNBUILT void ai_note_reactor_attacked()
+{
+	// TODO(unbuilt): the robots learn that the player attacks the reactor
+}
+
 ZV_UNBUILT void ai_boss_hit(object &boss)
 {
 	(void)boss; // TODO(unbuilt): records the time of the hit for the boss's AI

@@ -157,9 +157,9 @@ void reactor_init_for_level(int level_num, fixed32 level_strength)
 		r.shields = 200 * zvc::F1_0 + 150 * zvc::F1_0 * -level_num;
 }
 
-ZV_UNBUILT void reactor_take_damage(objptridx reactor, fixed32 damage, const object &hitter)
+ZV_UNBUILT void reactor_on_destroyed(objptridx reactor, int killer_objnum)
 {
-	(void)reactor, (void)damage, (void)hitter; // TODO(unbuilt): the reactor's invulnerable time, shields, its destruction and 5000 points
+	(void)reactor, (void)killer_objnum; // TODO(unbuilt): the trigger block's walls react, Reactor_destroyed is set, the countdown starts
 }
 
 ZV_UNBUILT void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &point)

@@ -8,6 +8,7 @@
 #include "similar/main/cntrlcen.h"
 #include "similar/main/fireball.h"
 #include "similar/main/game.h"
+#include "similar/main/gauges.h"
 #include "similar/main/gamecntl.h"
 #include "similar/main/gameseq.h"
 #include "similar/main/hud.h"
@@ -179,6 +180,43 @@ void apply_force_damage(objptridx obj, fixed32 force, const object &other)
 		default:
 			break;
 	}
+}
+
+void reactor_take_damage(objptridx reactor, fixed32 damage, const object &hitter)
+{
+	object &r = *reactor;
+	if (hitter.type != OBJ_PLAYER)
+		return;
+	if (network_game() && !(game_mode_flags & GM_MULTI_COOP) && multi_reactor_invulnerable_left(hitter) > 0)
+		return;
+	const bool local = &hitter == Local_player_object;
+	if (local)
+		ai_note_reactor_attacked();
+	r.shields -= damage;
+	if (r.shields >= 0 || (r.flags & (OF_EXPLODING | OF_DESTROYED)))
+		return;
+	const int hitter_num = static_cast<int>(&hitter - Objects.items.data());
+	reactor_on_destroyed(reactor, hitter_num);
+	if (local)
+	{
+		add_points_to_score_checked(Player_num, REACTOR_SCORE);
+		if (network_game())
+			multi_send_destroy_reactor(static_cast<int>(reactor.get_index()), Player_num);
+	}
+	digi_attach_sound_to_side(SOUND_REACTOR_DESTROYED, static_cast<int>(r.segnum), 0, r.pos, false, F1_0);
+	object_start_explosion(reactor, 0);
+}
+
+void reactor_blow_up(objptridx reactor)
+{
+	object &r = *reactor;
+	if (Reactor_destroyed)
+		return;
+	reactor_on_destroyed(reactor, -1);
+	if (r.flags & (OF_EXPLODING | OF_DESTROYED))
+		return;
+	digi_attach_sound_to_side(SOUND_REACTOR_DESTROYED, static_cast<int>(r.segnum), 0, r.pos, false, F1_0);
+	object_start_explosion(reactor, 0);
 }
 
 ZV_UNBUILT void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &point)

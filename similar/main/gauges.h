@@ -6,4 +6,7 @@ namespace ZV_NS {
 // The palette index the gauges last looked up for their text; -1 looks it up again (after a palette change).
 extern int Gauges_cached_colour;
 
+// Adds points to the player's score unless they are 0 or a cheat is active (extra lives at each 50000).
+void add_points_to_score_checked(unsigned pnum, int points);
+
 }

@@ -559,5 +559,28 @@ TEST_F(Damage, DropPlayerBelongings)
 	}
 }
 
+// The reactor: only player ships hurt it; below 0 shields it is destroyed once, with 5000 points to the
+// local hitter, sound 31 and its explosion.
+TEST_F(Damage, ReactorDestroyedOnce)
+{
+	sim_start(sim_mine::cube);
+	const auto reactor = object_create(OBJ_CNTRLCEN, 0, vmsegptridx(0), {4 * F1_0, 4 * F1_0, 4 * F1_0}, nullptr, 3 * F1_0,
+		CT_CNTRLCEN, MT_NONE, RT_POLYOBJ).require();
+	reactor->shields = 10 * F1_0;
+	const auto robot = sim_robot(0, {15 * F1_0, 15 * F1_0, 15 * F1_0});
+	reactor_take_damage(reactor, 20 * F1_0, *robot);
+	EXPECT_EQ(reactor->shields, 10 * F1_0) << "robots don't count";
+	reactor_take_damage(reactor, 6 * F1_0, sim_ship());
+	EXPECT_EQ(reactor->shields, 4 * F1_0);
+	EXPECT_EQ(Sim.count("reactor_destroyed"), 0u);
+	for (int i = 0; i < 3; ++i)
+		reactor_take_damage(reactor, 6 * F1_0, sim_ship());
+	EXPECT_EQ(Sim.count("reactor_destroyed"), 1u);
+	ASSERT_EQ(Sim.count("points"), 1u);
+	EXPECT_EQ(Sim.of("points")[0].b, REACTOR_SCORE);
+	EXPECT_EQ(Sim.started(SOUND_REACTOR_DESTROYED), 1u);
+	EXPECT_TRUE(reactor->flags & OF_EXPLODING);
+}
+
 }
 }
