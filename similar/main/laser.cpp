@@ -1,10 +1,18 @@
 #include "similar/main/laser.h"
+
+#include "common/include/unbuilt.h"
 #include "common/include/unbuilt.h"
 
 namespace ZV_NS {
 
 unsigned Difficulty_level = 2;
 std::array<guided_missile_ref, MAX_PLAYERS> Player_guided_missiles{};
+
+ZV_UNBUILT bool omega_hit_allowed(const object &weapon, const object &target)
+{
+	(void)weapon, (void)target;
+	return true; // TODO(unbuilt): the omega hits only what its beam was aimed at
+}
 
 int objects_are_weapon_related(const object &a, unsigned anum, const object &b, unsigned bnum)
 {

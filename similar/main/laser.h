@@ -17,6 +17,9 @@ extern unsigned Difficulty_level; // TODO(unbuilt): set by the new-game choice a
 // 1 when the two objects must not collide because of weapon parentage.
 int objects_are_weapon_related(const object &a, unsigned anum, const object &b, unsigned bnum);
 
+// Whether an omega shot's hit on the target counts (the omega's own aiming rules).
+bool omega_hit_allowed(const object &weapon, const object &target);
+
 // Each player's guided missile in flight, with its signature at firing (the slot may be reused).
 struct guided_missile_ref
 {

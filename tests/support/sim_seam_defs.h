@@ -110,10 +110,6 @@ void endlevel_begin_exit() { ++Sim.exits_begun; }
 void blast_nearby_glass(const object &, zvc::fixed32) {}
 
 // Collision handlers not built yet.
-void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &)
-{
-	Sim.record("robot_hit", sim_seam_detail::index_of(robot), sim_seam_detail::index_of(weapon));
-}
 void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &)
 {
 	Sim.record("reactor_hit", sim_seam_detail::index_of(reactor), sim_seam_detail::index_of(weapon));

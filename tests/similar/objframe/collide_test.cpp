@@ -59,7 +59,8 @@ TEST_F(Collide, KeyTableInBothOrders)
 		std::function<bool(objptridx a, objptridx b)> reached;
 	};
 	const row rows[] = {
-		{"robot, weapon", OBJ_ROBOT, OBJ_WEAPON, [](objptridx, objptridx) { return Sim.count("robot_hit") == 1; }},
+		{"robot, weapon", OBJ_ROBOT, OBJ_WEAPON,
+			[](objptridx a, objptridx b) { return (b->flags & OF_SHOULD_BE_DEAD) && a->attached_obj != OBJECT_NONE; }},
 		{"weapon, reactor", OBJ_WEAPON, OBJ_CNTRLCEN, [](objptridx, objptridx) { return Sim.count("reactor_hit") == 1; }},
 		{"ship, powerup", OBJ_PLAYER, OBJ_POWERUP, [](objptridx, objptridx) { return Sim.count("touch_powerup") == 1; }},
 		{"hostage, ship", OBJ_HOSTAGE, OBJ_PLAYER,

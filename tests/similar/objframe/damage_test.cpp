@@ -582,5 +582,37 @@ TEST_F(Damage, ReactorDestroyedOnce)
 	EXPECT_TRUE(reactor->flags & OF_EXPLODING);
 }
 
+// A robot hit by a player's shot loses the shot's strength x its multiplier, with a hit explosion riding
+// on it; a persistent shot hurts it once; its own shot never; a kill scores the kind's points.
+TEST_F(Damage, RobotHitByAWeapon)
+{
+	sim_start(sim_mine::cube);
+	Weapon_info[SIM_LASER].strength.fill(6 * F1_0);
+	Robot_info[SIM_ROBOT_KIND].score_value = 300;
+	const auto robot = sim_robot(0, {4 * F1_0, 4 * F1_0, 4 * F1_0});
+	robot->shields = 10 * F1_0;
+	const auto shoot = [&](std::uint16_t flags, int parent) {
+		const auto w = sim_weapon(SIM_LASER, 0, {6 * F1_0, 4 * F1_0, 4 * F1_0}, {-F1_0, 0, 0}, flags);
+		w->ctype.laser_info.parent_type = parent == 0 ? OBJ_PLAYER : OBJ_ROBOT;
+		w->ctype.laser_info.parent_num = static_cast<std::int16_t>(parent == 0 ? 0 : robot.get_index());
+		return w;
+	};
+	const auto own = shoot(0, 1);
+	collide_object_pair(robot, own, own->pos);
+	EXPECT_EQ(robot->shields, 10 * F1_0) << "its own shot";
+	const auto beam = shoot(PF_PERSISTENT, 0);
+	collide_object_pair(beam, robot, beam->pos);
+	collide_object_pair(beam, robot, beam->pos);
+	EXPECT_EQ(robot->shields, 4 * F1_0) << "a persistent shot hurts once";
+	EXPECT_FALSE(beam->flags & OF_SHOULD_BE_DEAD) << "and flies on";
+	EXPECT_NE(robot->attached_obj, OBJECT_NONE) << "the hit explosion rides on the robot";
+	const auto laser = shoot(0, 0);
+	collide_object_pair(robot, laser, laser->pos);
+	EXPECT_LT(robot->shields, 0);
+	EXPECT_TRUE(laser->flags & OF_SHOULD_BE_DEAD);
+	ASSERT_EQ(Sim.count("points"), 1u);
+	EXPECT_EQ(Sim.of("points")[0].b, 300);
+}
+
 }
 }
