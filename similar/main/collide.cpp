@@ -11,6 +11,7 @@
 #include "similar/main/digiobj.h"
 #include "similar/main/fireball.h"
 #include "similar/main/game.h"
+#include "similar/main/gameseg.h"
 #include "similar/main/hostage.h"
 #include "similar/main/laser.h"
 #include "similar/main/multi.h"
@@ -400,6 +401,66 @@ constexpr unsigned pair_key(unsigned a, unsigned b)
 	return a * MAX_OBJECT_TYPES + b;
 }
 
+}
+
+void robot_claw_player(objptridx robot, objptridx ship, const vec3 &point)
+{
+	const robot_info *ri = robot_kind(*robot);
+	if (ri && ri->claw_sound)
+		sound_at(ri->claw_sound, ship->segnum, point, F1_0);
+	create_simple_explosion(vmsegptridx(ship->segnum), point, PLAYER_HIT_EXPLOSION_SIZE, VCLIP_PLAYER_HIT);
+	bump_two_objects(robot, ship, false);
+	player_take_damage(ship, &*robot, static_cast<fixed32>(Difficulty_level + 1) * F1_0, false);
+}
+
+namespace {
+
+// The direction from the object to the centre of the first side of its segment it can fly through.
+bool robot_maker_exit_dir(const object &o, vec3 &dir)
+{
+	const segment &seg = Segments[o.segnum];
+	for (unsigned s = 0; s < zvc::MAX_SIDES_PER_SEGMENT; ++s)
+		if (child_is_segment(seg.children[s]) && (wall_side_pass_flags(seg, s) & WID_FLY_FLAG))
+		{
+			dir = zvc::vec3_sub(segment_side_center(seg, s), o.pos);
+			zvc::vec3_normalize_quick(dir);
+			return true;
+		}
+	return false;
+}
+
+constexpr fixed32 ROBOT_MAKER_PUSH_ROBOT = 8 * F1_0;
+constexpr fixed32 ROBOT_MAKER_PUSH_PLAYER = F1_0;
+constexpr fixed32 ROBOT_MAKER_DAMAGE_ROBOT = F1_0;
+constexpr fixed32 ROBOT_MAKER_DAMAGE_PLAYER = 4 * F1_0;
+
+}
+
+void robot_maker_hits_robot(objptridx robot)
+{
+	object &r = *robot;
+	sound_at(SOUND_ROBOT_HIT, r.segnum, r.pos, F1_0);
+	if (const robot_info *ri = robot_kind(r); ri && ri->exp1_vclip_num > -1)
+		create_simple_explosion(vmsegptridx(r.segnum), r.pos, r.size * 3 / 8, ri->exp1_vclip_num);
+	vec3 dir;
+	if (!robot_maker_exit_dir(r, dir))
+		return;
+	phys_apply_push(r, zvc::vec3_copy_scale(dir, ROBOT_MAKER_PUSH_ROBOT));
+	robot_take_damage(robot, ROBOT_MAKER_DAMAGE_ROBOT, -1);
+}
+
+void robot_maker_hits_player(objptridx ship)
+{
+	object &o = *ship;
+	if (!is_local_ship(o))
+		return;
+	sound_at(SOUND_PLAYER_GOT_HIT, o.segnum, o.pos, F1_0);
+	create_simple_explosion(vmsegptridx(o.segnum), o.pos, PLAYER_HIT_EXPLOSION_SIZE, VCLIP_PLAYER_HIT);
+	vec3 dir;
+	if (!robot_maker_exit_dir(o, dir))
+		return;
+	phys_apply_push(o, zvc::vec3_copy_scale(dir, ROBOT_MAKER_PUSH_PLAYER));
+	player_take_damage(ship, &o, ROBOT_MAKER_DAMAGE_PLAYER, false);
 }
 
 void collide_object_pair(objptridx a, objptridx b, const vec3 &point)

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -350,6 +351,31 @@ TEST_F(Collide, ShipHitByAWeapon)
 	EXPECT_TRUE(shot->flags & OF_SHOULD_BE_DEAD);
 	EXPECT_EQ(Object_slots_used, before + 1) << "the hit explosion";
 	EXPECT_EQ(point_sounds(SOUND_PLAYER_GOT_HIT), 1u);
+}
+
+// A robot maker's push: toward a side the object can fly through, 8.0 and damage 1.0 for a robot, 1.0
+// and damage 4.0 for the ship; a claw hurts the ship by (difficulty + 1) x 1.0.
+TEST_F(Collide, RobotMakerPushesAndClaws)
+{
+	sim_start(sim_mine::corridor);
+	const auto robot = sim_robot(1, sim_centre(1));
+	robot->shields = 10 * F1_0;
+	robot_maker_hits_robot(robot);
+	EXPECT_EQ(robot->shields, 9 * F1_0);
+	EXPECT_NEAR(std::abs(robot->mtype.phys_info.velocity.z), zvc::fixed_div(8 * F1_0, SIM_ROBOT_MASS), 64);
+	EXPECT_EQ(point_sounds(20), 1u);
+	object &ship = sim_ship();
+	ship.shields = 50 * F1_0;
+	ship.mtype.phys_info.velocity = zvc::VEC3_ZERO;
+	robot_maker_hits_player(vmobjptridx(0));
+	EXPECT_EQ(ship.shields, 46 * F1_0);
+	EXPECT_NE(ship.mtype.phys_info.velocity, zvc::VEC3_ZERO);
+	EXPECT_EQ(point_sounds(SOUND_PLAYER_GOT_HIT), 1u);
+	const unsigned saved = Difficulty_level;
+	Difficulty_level = 2;
+	robot_claw_player(robot, vmobjptridx(0), ship.pos);
+	EXPECT_EQ(ship.shields, 43 * F1_0);
+	Difficulty_level = saved;
 }
 
 }
