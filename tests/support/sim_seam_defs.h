@@ -119,11 +119,6 @@ void collide_player_and_marker(objptridx ship, objptridx marker)
 {
 	Sim.record("marker", sim_seam_detail::index_of(ship), sim_seam_detail::index_of(marker));
 }
-bool try_blow_up_wall_texture(segptridx seg, unsigned sidenum, const vec3 &, const object &, bool forced, bool)
-{
-	Sim.record("blow_up_texture", static_cast<int>(seg.get_index()), static_cast<int>(sidenum), forced);
-	return false;
-}
 void ai_robot_touched_player(objptridx robot, object &) { Sim.record("robot_touched", sim_seam_detail::index_of(robot)); }
 void ai_add_awareness_event(const object &o, int kind)
 {
