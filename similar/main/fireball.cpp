@@ -453,8 +453,9 @@ constexpr std::uint8_t POW_OMEGA_WEAPON = 31;
 constexpr std::uint8_t POW_KEY_BLUE = 4;
 constexpr std::uint8_t POW_KEY_GOLD = 6;
 constexpr std::uint8_t POW_SUPER_MECH = 25;       // what an extra life becomes in network games
-constexpr std::uint8_t POW_CLOAK = 10;
-constexpr std::uint8_t POW_INVULNERABILITY = 11;
+constexpr std::uint8_t POW_MISSILE_1 = 10;
+constexpr std::uint8_t POW_CLOAK_DEVICE = 23;
+constexpr std::uint8_t POW_MISSILE_4 = 11;
 constexpr std::uint8_t AIB_DROPPED = 129;         // the behaviour of a robot dropped by a dying one
 constexpr fixed32 DROPPED_POWERUP_DRAG = 512;
 constexpr unsigned VULCAN_AMMO_DROPPED = 196;
@@ -493,7 +494,7 @@ optobjptridx drop_one_powerup(std::uint8_t id, const vec3 &velocity, const vec3 
 	o.rtype.vclip_info.frametime =
 		clip >= 0 && static_cast<std::size_t>(clip) < VCLIP_MAX_NUM ? Vclip[static_cast<std::size_t>(clip)].frame_time : 0;
 	o.rtype.vclip_info.framenum = 0;
-	if (id == POW_ENERGY || id == POW_SHIELD_BOOST || id == POW_CLOAK || id == POW_INVULNERABILITY)
+	if (id == POW_ENERGY || id == POW_SHIELD_BOOST || id == POW_MISSILE_1 || id == POW_MISSILE_4)
 	{
 		o.lifeleft = (3 * zvc::F1_0 + zvc::game_rand()) * 64;
 		if (net)
@@ -644,9 +645,102 @@ void drop_player_belongings(objptridx ship)
 	}
 }
 
-ZV_UNBUILT void adjust_dropped_powerup(object &obj)
+namespace {
+
+constexpr std::uint8_t POW_VULCAN_AMMO = 22;
+constexpr unsigned VULCAN_AMMO_FULL = 1567;       // above this a dropped vulcan or its ammunition is cancelled
+
+// The primary slot of a weapon powerup, -1 for other powerups.
+int powerup_primary_slot(std::uint8_t id)
 {
-	(void)obj; // TODO(unbuilt): owned or nearby weapon powerups become shields or energy, full ammunition is cancelled
+	switch (id)
+	{
+		case 13: return 1;
+		case 14: return 2;
+		case 15: return 3;
+		case 16: return 4;
+		case 28: return 6;
+		case 29: return 7;
+		case 30: return 8;
+		case 31: return 9;
+		default: return -1;
+	}
+}
+
+// Whether a powerup of the id lies in the segment or within two sides of it.
+bool powerup_nearby(unsigned segnum, std::uint8_t id)
+{
+	std::array<unsigned, 1 + 6 + 36> segs{};
+	unsigned n = 0, first = 0;
+	segs[n++] = segnum;
+	for (int depth = 0; depth < 2; ++depth)
+	{
+		const unsigned end = n;
+		for (unsigned k = first; k < end; ++k)
+		{
+			const segment &seg = Segments[segs[k]];
+			for (unsigned s = 0; s < zvc::MAX_SIDES_PER_SEGMENT; ++s)
+			{
+				const int child = seg.children[s];
+				if (!child_is_segment(static_cast<std::int16_t>(child)) || child >= static_cast<int>(Segments.count))
+					continue;
+				if (std::find(segs.begin(), segs.begin() + n, static_cast<unsigned>(child)) == segs.begin() + n)
+					segs[n++] = static_cast<unsigned>(child);
+			}
+		}
+		first = end;
+	}
+	for (unsigned k = 0; k < n; ++k)
+		for (unsigned i = 0; i < Objects.count; ++i)
+		{
+			const object &o = Objects[i];
+			if (o.type == OBJ_POWERUP && o.id == id && o.segnum == segs[k])
+				return true;
+		}
+	return false;
+}
+
+}
+
+void adjust_dropped_powerup(object &obj)
+{
+	if (obj.contains_type != OBJ_POWERUP)
+		return;
+	const std::uint8_t id = obj.contains_id;
+	const player_ship_state *ps = Local_player_object ? obj_player_state(*Local_player_object) : nullptr;
+	if (net_game() && id == POW_EXTRA_LIFE)
+	{
+		obj.contains_id = POW_SUPER_MECH;
+		return;
+	}
+	if (!ps)
+		return;
+	const bool vulcan_kind = id == POW_VULCAN_WEAPON || id == POW_GAUSS_WEAPON || id == POW_VULCAN_AMMO;
+	if (vulcan_kind && ps->vulcan_ammo > VULCAN_AMMO_FULL)
+	{
+		obj.contains_count = 0;
+		return;
+	}
+	if (id == POW_QUAD_FIRE && (ps->powerup_flags & PLAYER_FLAGS_QUAD_LASERS))
+	{
+		obj.contains_id = zvc::game_rand() > zvc::GAME_RAND_MAX / 2 ? POW_SHIELD_BOOST : POW_ENERGY;
+		return;
+	}
+	if (id == POW_CLOAK_DEVICE && powerup_nearby(obj.segnum, id))
+	{
+		obj.contains_count = 0;
+		return;
+	}
+	const int slot = powerup_primary_slot(id);
+	if (slot < 0)
+		return;
+	if ((ps->primary_weapon_flags & (1u << slot)) || powerup_nearby(obj.segnum, id))
+	{
+		if (id == POW_VULCAN_WEAPON || id == POW_GAUSS_WEAPON)
+			obj.contains_id = POW_VULCAN_AMMO;
+		else
+			obj.contains_id = zvc::game_rand() > zvc::GAME_RAND_MAX / 2 ? POW_SHIELD_BOOST : POW_ENERGY;
+	}
 }
 
 optobjptridx object_create_egg(objptridx obj)

@@ -614,5 +614,47 @@ TEST_F(Damage, RobotHitByAWeapon)
 	EXPECT_EQ(Sim.of("points")[0].b, 300);
 }
 
+// Contents adjusted before they drop: a weapon the player holds, or one lying within two segments,
+// becomes energy or shields (vulcan and gauss: vulcan ammunition); full vulcan rounds cancel vulcan
+// drops; a cloak near another is cancelled.
+TEST_F(Damage, AdjustDroppedPowerup)
+{
+	struct row
+	{
+		const char *what;
+		std::uint8_t id;
+		std::function<void(player_ship_state &)> state;
+		bool nearby;
+		std::function<bool(const object &)> expected;
+	};
+	const auto energy_or_shield = [](const object &o) { return o.contains_count == 1 && (o.contains_id == 1 || o.contains_id == 2); };
+	const std::vector<row> rows = {
+		{"fusion, not held", 16, [](player_ship_state &) {}, false, [](const object &o) { return o.contains_id == 16; }},
+		{"fusion, held", 16, [](player_ship_state &s) { s.primary_weapon_flags = 1u << 4; }, false, energy_or_shield},
+		{"fusion, one nearby", 16, [](player_ship_state &) {}, true, energy_or_shield},
+		{"vulcan, held", 13, [](player_ship_state &s) { s.primary_weapon_flags = 1u << 1; }, false,
+			[](const object &o) { return o.contains_id == 22; }},
+		{"vulcan ammunition, rounds full", 22, [](player_ship_state &s) { s.vulcan_ammo = 1600; }, false,
+			[](const object &o) { return o.contains_count == 0; }},
+		{"quad lasers, held", 12, [](player_ship_state &s) { s.powerup_flags = PLAYER_FLAGS_QUAD_LASERS; }, false, energy_or_shield},
+		{"cloak near another", 23, [](player_ship_state &) {}, true, [](const object &o) { return o.contains_count == 0; }},
+	};
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		sim_start(sim_mine::corridor);
+		r.state(*obj_player_state(sim_ship()));
+		if (r.nearby)
+			object_create(OBJ_POWERUP, r.id, vmsegptridx(2), sim_centre(2), nullptr, F1_0, CT_POWERUP, MT_NONE, RT_POWERUP);
+		const auto robot = sim_robot(0, {4 * F1_0, 4 * F1_0, 4 * F1_0});
+		robot->contains_type = OBJ_POWERUP;
+		robot->contains_id = r.id;
+		robot->contains_count = 1;
+		adjust_dropped_powerup(*robot);
+		EXPECT_TRUE(r.expected(*robot)) << int(robot->contains_id) << " x " << int(robot->contains_count);
+		sim_stop();
+	}
+}
+
 }
 }
