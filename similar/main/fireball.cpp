@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace ZV_NS {
 
@@ -700,6 +701,39 @@ bool powerup_nearby(unsigned segnum, std::uint8_t id)
 	return false;
 }
 
+}
+
+int pick_random_connected_segment(unsigned segnum, int depth)
+{
+	std::array<unsigned, zvc::MAX_SIDES_PER_SEGMENT> order{0, 1, 2, 3, 4, 5};
+	const auto pick_side = [] { return static_cast<unsigned>((zvc::game_rand() * static_cast<int>(zvc::MAX_SIDES_PER_SEGMENT)) >> 15); };
+	for (unsigned i = 0; i < 4; ++i)
+		std::swap(order[pick_side()], order[i]);
+	visited_segment_bitarray visited;
+	std::vector<std::pair<unsigned, int>> queue{{segnum, 0}};
+	visited.test_and_set(segnum);
+	int cur_depth = 0;
+	for (std::size_t tail = 0; tail < queue.size(); ++tail)
+	{
+		if (cur_depth >= depth)
+			return static_cast<int>(queue[tail].first);
+		const auto [s, d] = queue[tail];
+		const segment &seg = Segments[s];
+		const unsigned first = pick_side(), other = pick_side();
+		std::swap(order[first], order[other]);
+		for (unsigned k = 0; k < zvc::MAX_SIDES_PER_SEGMENT; ++k)
+		{
+			const unsigned side = order[(first + k) % zvc::MAX_SIDES_PER_SEGMENT];
+			const std::int16_t child = seg.children[side];
+			if (!child_is_segment(child) || !(wall_side_pass_flags(seg, side) & WID_FLY_FLAG))
+				continue;
+			if (visited.test_and_set(static_cast<std::size_t>(child)))
+				continue;
+			queue.emplace_back(static_cast<unsigned>(child), d + 1);
+			cur_depth = std::max(cur_depth, d + 1);
+		}
+	}
+	return queue.size() > 1 ? static_cast<int>(queue.back().first) : -1;
 }
 
 void adjust_dropped_powerup(object &obj)

@@ -89,6 +89,9 @@ optobjptridx object_create_egg(objptridx obj);
 // another type is logged and drops nothing. The last object made, or none.
 optobjptridx drop_powerup(std::uint8_t type, std::uint8_t id, unsigned count, const vec3 &velocity, const vec3 &pos,
 	segptridx seg, bool player_dropped);
+// A segment about depth steps from segnum: a breadth-first walk through the sides an object can fly
+// through, taking the sides in a shuffled order; -1 when the walk finds no way out.
+int pick_random_connected_segment(unsigned segnum, int depth);
 // Before a dying object's powerup contents drop: weapons the player holds or that lie near become
 // shields or energy, full ammunition is cancelled.
 void adjust_dropped_powerup(object &obj);

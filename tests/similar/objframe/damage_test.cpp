@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -654,6 +655,24 @@ TEST_F(Damage, AdjustDroppedPowerup)
 		EXPECT_TRUE(r.expected(*robot)) << int(robot->contains_id) << " x " << int(robot->contains_count);
 		sim_stop();
 	}
+}
+
+// A random connected segment about depth steps away, through sides that can be flown through.
+TEST_F(Damage, RandomConnectedSegment)
+{
+	sim_start(sim_mine::corridor);
+	EXPECT_EQ(pick_random_connected_segment(0, 1), 1);
+	EXPECT_EQ(pick_random_connected_segment(0, 2), 2);
+	EXPECT_EQ(pick_random_connected_segment(0, 9), 2) << "the walk ends at the far end";
+	sim_stop();
+	sim_start(sim_mine::junction, SIM_FRAME_TICK, 5);
+	std::set<int> seen;
+	for (int i = 0; i < 40; ++i)
+		seen.insert(pick_random_connected_segment(0, 1));
+	EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4})) << "every neighbour in turn";
+	sim_stop();
+	sim_start(sim_mine::cube);
+	EXPECT_EQ(pick_random_connected_segment(0, 2), -1) << "no way out";
 }
 
 }
