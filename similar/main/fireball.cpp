@@ -46,6 +46,30 @@ void exploding_wall_start(int segnum, unsigned sidenum)
 		}
 }
 
+bool exploding_walls_read(zvc::byte_reader &r, bool swap)
+{
+	const auto value = [&r, swap] {
+		const std::uint32_t v = r.u32();
+		return swap ? __builtin_bswap32(v) : v;
+	};
+	std::array<exploding_wall, MAX_EXPLODING_WALLS> read{};
+	for (exploding_wall &e : read)
+	{
+		const std::int32_t segnum = static_cast<std::int32_t>(value());
+		const std::uint32_t sidenum = value();
+		const fixed32 time = static_cast<fixed32>(value());
+		if (segnum >= 0 && static_cast<std::uint32_t>(segnum) < Segments.count && sidenum < zvc::MAX_SIDES_PER_SEGMENT)
+			e = {static_cast<std::uint16_t>(segnum), static_cast<std::uint8_t>(sidenum), std::clamp(time, fixed32{0}, EXPLODING_WALL_TIME)};
+	}
+	if (r.short_read())
+	{
+		exploding_walls_reset();
+		return false;
+	}
+	Exploding_walls = read;
+	return true;
+}
+
 namespace {
 
 // The blasted state of an exploding wall and of the wall behind it: the clip's last frame, flag 0x01.

@@ -2,6 +2,7 @@
 // walls (up to 10 blastable walls blowing up at once), which a level load empties.
 #pragma once
 
+#include "common/main/record_bytes.h"
 #include "common/mathlib/fixmath.h"
 #include "common/mathlib/vecmat.h"
 #include "similar/main/object.h"
@@ -28,6 +29,10 @@ struct exploding_wall
 	fixed32 time = 0;   // elapsed fraction of the effect
 };
 extern std::array<exploding_wall, MAX_EXPLODING_WALLS> Exploding_walls;
+constexpr std::size_t EXPLODING_WALL_RECORD_BYTES = 12;   // segment, side, time: three 32-bit values
+// Reads the saved entries (byte-swapped when the save's order differs); entries naming no segment of
+// the level or no side are freed. False on a short read (the table is then left empty).
+bool exploding_walls_read(zvc::byte_reader &r, bool swap);
 // Each wall's effect advances by the frame time: fireballs over the side, the wall blasted at 0.75.
 void exploding_walls_frame();
 

@@ -675,5 +675,45 @@ TEST_F(Damage, RandomConnectedSegment)
 	EXPECT_EQ(pick_random_connected_segment(0, 2), -1) << "no way out";
 }
 
+// Saved exploding walls: ten entries of segment, side and time (32-bit each), in either byte order;
+// entries outside the level are freed, a short record leaves the table empty.
+TEST_F(Damage, ExplodingWallsRead)
+{
+	sim_start(sim_mine::corridor);
+	const auto put = [](std::vector<std::uint8_t> &b, std::uint32_t v, bool big) {
+		for (int i = 0; i < 4; ++i)
+			b.push_back(static_cast<std::uint8_t>(v >> (big ? 24 - 8 * i : 8 * i)));
+	};
+	for (const bool big : {false, true})
+	{
+		SCOPED_TRACE(big ? "swapped" : "little-endian");
+		std::vector<std::uint8_t> b;
+		put(b, 1, big);          // entry 0: segment 1
+		put(b, 4, big);          //          side 4
+		put(b, 0x8000, big);     //          half-way
+		put(b, 0xFFFFFFFF, big); // entry 1: free (segment -1)
+		put(b, 0, big);
+		put(b, 0, big);
+		put(b, 7, big);          // entry 2: a segment beyond the level
+		put(b, 0, big);
+		put(b, 0, big);
+		for (int i = 3; i < 10; ++i)
+			for (int k = 0; k < 3; ++k)
+				put(b, k == 0 ? 0xFFFFFFFF : 0, big);
+		ASSERT_EQ(b.size(), MAX_EXPLODING_WALLS * EXPLODING_WALL_RECORD_BYTES);
+		zvc::byte_reader r(b);
+		ASSERT_TRUE(exploding_walls_read(r, big));
+		EXPECT_EQ(Exploding_walls[0].segnum, 1);
+		EXPECT_EQ(Exploding_walls[0].sidenum, 4);
+		EXPECT_EQ(Exploding_walls[0].time, 0x8000);
+		for (std::size_t i = 1; i < MAX_EXPLODING_WALLS; ++i)
+			EXPECT_EQ(Exploding_walls[i].segnum, 0xFFFF) << i;
+		b.pop_back();
+		zvc::byte_reader shorter(b);
+		EXPECT_FALSE(exploding_walls_read(shorter, big));
+		EXPECT_EQ(Exploding_walls[0].segnum, 0xFFFF);
+	}
+}
+
 }
 }
