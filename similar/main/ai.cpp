@@ -32,6 +32,17 @@ ZV_UNBUILT void ai_init_robot(object &robot, std::uint8_t behavior, int hide_seg
 		ai->behavior = behavior; // TODO(unbuilt): the AI mode of the behaviour, the hide segment, the path and timers
 }
 
+ZV_UNBUILT void ai_note_reactor_attacked()
+{
+	// TODO(unbuilt): the robots learn that the player attacks the reactor
+}
+
+ZV_UNBUILT bool ai_boss_weapon_hit(objptridx boss, const object &weapon, const vec3 &point)
+{
+	(void)boss, (void)weapon, (void)point;
+	return false; // TODO(unbuilt): the boss-kind table: robot spewing, front and weapon invulnerability
+}
+
 ZV_UNBUILT void ai_boss_hit(object &boss)
 {
 	(void)boss; // TODO(unbuilt): records the time of the hit for the boss's AI

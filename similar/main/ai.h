@@ -22,6 +22,11 @@ void ai_track_player_cloak(std::uint32_t player_flags);
 void ai_robot_touched_player(objptridx robot, object &ship);
 // Resets a robot's AI block for its behaviour (0: the kind's own) and hide segment (-1 none).
 void ai_init_robot(object &robot, std::uint8_t behavior, int hide_segment);
+// The local player attacked the reactor.
+void ai_note_reactor_attacked();
+// A boss kind's reaction to a weapon hit (spewing robots, invulnerability from the front or to some
+// weapons); true when the hit is deflected (no damage).
+bool ai_boss_weapon_hit(objptridx boss, const object &weapon, const vec3 &point);
 // A boss records the game time of a hit.
 void ai_boss_hit(object &boss);
 // A boss's death sequence, a robot's death roll.

@@ -162,9 +162,9 @@ ZV_UNBUILT zvc::window_event_result reactor_countdown_frame()
 	return zvc::window_event_result::ignored; // TODO(unbuilt): the reactor's shaking, the countdown, its sounds and the player's death in the blast
 }
 
-ZV_UNBUILT void reactor_take_damage(objptridx reactor, fixed32 damage, const object &hitter)
+ZV_UNBUILT void reactor_on_destroyed(objptridx reactor, int killer_objnum)
 {
-	(void)reactor, (void)damage, (void)hitter; // TODO(unbuilt): the reactor's invulnerable time, shields, its destruction and 5000 points
+	(void)reactor, (void)killer_objnum; // TODO(unbuilt): the trigger block's walls react, Reactor_destroyed is set, the countdown starts
 }
 
 ZV_UNBUILT void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &point)

@@ -71,8 +71,8 @@ void reactor_init_for_level(int level_num, fixed32 level_strength);
 
 // Once a frame: the reactor's shaking, its countdown and the mine's end; close when the game ends here.
 zvc::window_event_result reactor_countdown_frame();
-// The reactor hit by the hitter: only player ships' hits count; shields fall and the reactor may die.
-void reactor_take_damage(objptridx reactor, fixed32 damage, const object &hitter);
+// The reactor is destroyed by the killer: the linked walls open and the countdown starts.
+void reactor_on_destroyed(objptridx reactor, int killer_objnum);
 // The reactor hit by a weapon (only players' weapons hurt it).
 void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &point);
 // The per-frame work of the reactor: watching for the player and firing its guns.

@@ -4,21 +4,26 @@
 #include "common/include/unbuilt.h"
 #include "common/misc/error.h"
 #include "common/misc/rand.h"
+#include "common/raster/rle.h"
 #include "similar/main/ai.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/damage.h"
 #include "similar/main/digiobj.h"
 #include "similar/main/fireball.h"
+#include "similar/main/fvi.h"
 #include "similar/main/game.h"
+#include "similar/main/gameseg.h"
 #include "similar/main/hostage.h"
 #include "similar/main/laser.h"
 #include "similar/main/multi.h"
 #include "similar/main/objframe.h"
 #include "similar/main/physics.h"
+#include "similar/main/piggy.h"
 #include "similar/main/player.h"
 #include "similar/main/powerup.h"
 #include "similar/main/switch.h"
+#include "similar/main/vclip.h"
 #include "similar/main/wall.h"
 
 #include <algorithm>
@@ -417,6 +422,66 @@ constexpr unsigned pair_key(unsigned a, unsigned b)
 
 }
 
+void robot_claw_player(objptridx robot, objptridx ship, const vec3 &point)
+{
+	const robot_info *ri = robot_kind(*robot);
+	if (ri && ri->claw_sound)
+		sound_at(ri->claw_sound, ship->segnum, point, F1_0);
+	create_simple_explosion(vmsegptridx(ship->segnum), point, PLAYER_HIT_EXPLOSION_SIZE, VCLIP_PLAYER_HIT);
+	bump_two_objects(robot, ship, false);
+	player_take_damage(ship, &*robot, static_cast<fixed32>(Difficulty_level + 1) * F1_0, false);
+}
+
+namespace {
+
+// The direction from the object to the centre of the first side of its segment it can fly through.
+bool robot_maker_exit_dir(const object &o, vec3 &dir)
+{
+	const segment &seg = Segments[o.segnum];
+	for (unsigned s = 0; s < zvc::MAX_SIDES_PER_SEGMENT; ++s)
+		if (child_is_segment(seg.children[s]) && (wall_side_pass_flags(seg, s) & WID_FLY_FLAG))
+		{
+			dir = zvc::vec3_sub(segment_side_center(seg, s), o.pos);
+			zvc::vec3_normalize_quick(dir);
+			return true;
+		}
+	return false;
+}
+
+constexpr fixed32 ROBOT_MAKER_PUSH_ROBOT = 8 * F1_0;
+constexpr fixed32 ROBOT_MAKER_PUSH_PLAYER = F1_0;
+constexpr fixed32 ROBOT_MAKER_DAMAGE_ROBOT = F1_0;
+constexpr fixed32 ROBOT_MAKER_DAMAGE_PLAYER = 4 * F1_0;
+
+}
+
+void robot_maker_hits_robot(objptridx robot)
+{
+	object &r = *robot;
+	sound_at(SOUND_ROBOT_HIT, r.segnum, r.pos, F1_0);
+	if (const robot_info *ri = robot_kind(r); ri && ri->exp1_vclip_num > -1)
+		create_simple_explosion(vmsegptridx(r.segnum), r.pos, r.size * 3 / 8, ri->exp1_vclip_num);
+	vec3 dir;
+	if (!robot_maker_exit_dir(r, dir))
+		return;
+	phys_apply_push(r, zvc::vec3_copy_scale(dir, ROBOT_MAKER_PUSH_ROBOT));
+	robot_take_damage(robot, ROBOT_MAKER_DAMAGE_ROBOT, -1);
+}
+
+void robot_maker_hits_player(objptridx ship)
+{
+	object &o = *ship;
+	if (!is_local_ship(o))
+		return;
+	sound_at(SOUND_PLAYER_GOT_HIT, o.segnum, o.pos, F1_0);
+	create_simple_explosion(vmsegptridx(o.segnum), o.pos, PLAYER_HIT_EXPLOSION_SIZE, VCLIP_PLAYER_HIT);
+	vec3 dir;
+	if (!robot_maker_exit_dir(o, dir))
+		return;
+	phys_apply_push(o, zvc::vec3_copy_scale(dir, ROBOT_MAKER_PUSH_PLAYER));
+	player_take_damage(ship, &o, ROBOT_MAKER_DAMAGE_PLAYER, false);
+}
+
 void collide_object_pair(objptridx a, objptridx b, const vec3 &point)
 {
 	if (a->type > b->type)
@@ -547,11 +612,136 @@ void scrape_player_on_wall(objptridx obj, segptridx hitseg, unsigned hitside, co
 	bump_one_object(obj, *obj, zvc::vec3_copy_scale(dir, 8 * F1_0), false);
 }
 
-ZV_UNBUILT bool try_blow_up_wall_texture(segptridx seg, unsigned sidenum, const vec3 &point, const object &hitter,
-	bool forced, bool remote)
+namespace {
+
+constexpr int VCLIP_BLOWN_TEXTURE = 3;
+constexpr int SOUND_BLOWN_TEXTURE = 157;
+constexpr fixed32 BLOWN_TEXTURE_EXPLOSION_SIZE = 20 * F1_0;
+
+// The overlay's texel under the point (turned by the overlay's rotation) is not transparent.
+bool overlay_opaque_at(const vec3 &point, const segment &seg, unsigned sidenum, unsigned overlay, std::uint16_t rotation)
 {
-	(void)seg, (void)sidenum, (void)point, (void)hitter, (void)forced, (void)remote;
-	return false; // TODO(unbuilt): a destructible overlay hit through an opaque texel becomes its destroyed texture
+	const bitmap_index bi = Textures[overlay];
+	if (bi.index >= MAX_BITMAP_FILES)
+		return false;
+	PIGGY_PAGE_IN(bi);
+	const zvc::gr_bitmap *bm = &GameBitmaps[bi.index];
+	if (bm->flags & zvc::BM_FLAG_RLE)
+		bm = &zvc::gr_rle_cache_expand(*bm);
+	if (!bm->pixels || bm->width == 0 || bm->height == 0)
+		return false;
+	side_uv uv;
+	if (!side_uv_at_point(point, seg, sidenum, 0, uv))
+		return false;
+	const unsigned w = bm->width, h = bm->height;
+	unsigned x = static_cast<unsigned>(zvc::f2i(static_cast<fixed32>((static_cast<zvc::fixed64>(uv.u) * w)))) % w;
+	unsigned y = static_cast<unsigned>(zvc::f2i(static_cast<fixed32>((static_cast<zvc::fixed64>(uv.v) * h)))) % h;
+	switch (rotation)
+	{
+		case 0x4000:
+		{
+			const unsigned t = y;
+			y = x % h;
+			x = (w - t % w - 1);
+			break;
+		}
+		case 0x8000:
+			y = h - y - 1;
+			x = w - x - 1;
+			break;
+		case 0xC000:
+		{
+			const unsigned t = x;
+			x = y % w;
+			y = h - t % h - 1;
+			break;
+		}
+		default:
+			break;
+	}
+	return bm->pixels[static_cast<std::size_t>(y) * bm->row_size + x] != zvc::TRANSPARENT_COLOUR;
+}
+
+// Whether the hitter may set off the side's trigger by blowing up its texture.
+bool may_fire_trigger(const object &hitter, bool remote)
+{
+	if (hitter.type != OBJ_WEAPON)
+		return false;
+	const weapon_object_state &ls = hitter.ctype.laser_info;
+	if (ls.parent_type == OBJ_PLAYER)
+		return !network_game() || (!remote && ls.parent_num >= 0 && ls.parent_num < static_cast<int>(MAX_OBJECTS) &&
+			&Objects[static_cast<std::size_t>(ls.parent_num)] == Local_player_object);
+	if (ZV_GAME >= 2 && ls.parent_type == OBJ_ROBOT && !network_game() && ls.parent_num >= 0 &&
+		ls.parent_num < static_cast<int>(MAX_OBJECTS))
+	{
+		const robot_info *ri = robot_kind(Objects[static_cast<std::size_t>(ls.parent_num)]);
+		return ri && ri->companion;
+	}
+	return false;
+}
+
+}
+
+bool try_blow_up_wall_texture(segptridx seg, unsigned sidenum, const vec3 &point, const object &hitter, bool forced,
+	bool remote)
+{
+	side &s = seg->sides[sidenum];
+	if (s.has_wall() && Walls[vcwallptridx.index(s.wall_num)].trigger != zvc::trigger_none && !may_fire_trigger(hitter, remote))
+		return false;
+	const unsigned overlay = s.tmap_num2 & zvc::OVERLAY_TEXTURE_MASK;
+	if (!overlay || overlay >= MAX_TEXTURES)
+		return false;
+	const std::uint16_t rotation = s.tmap_num2 & zvc::OVERLAY_ROTATION_MASK;
+	const tmap_info &ti = TmapInfo[overlay];
+	const int ec = ti.eclip_num;
+	effect_clip *effect = ec >= 0 && static_cast<unsigned>(ec) < std::min<std::size_t>(Num_effects, MAX_EFFECTS)
+		? &Effects[static_cast<std::size_t>(ec)]
+		: nullptr;
+	int destroyed;
+	if (effect)
+	{
+		if (effect->dest_bm_num == -1 || (effect->flags & EF_ONE_SHOT))
+			return false;
+		destroyed = effect->dest_bm_num;
+	}
+	else
+	{
+		if (ti.destroyed == -1)
+			return false;
+		destroyed = ti.destroyed;
+	}
+	if (!forced && !overlay_opaque_at(point, *seg, sidenum, overlay, rotation))
+		return false;
+	const unsigned segnum = seg.get_index();
+	if (!effect)
+	{
+		s.tmap_num2 = static_cast<std::uint16_t>(destroyed | rotation);
+		create_simple_explosion(seg, point, BLOWN_TEXTURE_EXPLOSION_SIZE, VCLIP_BLOWN_TEXTURE);
+		sound_at(SOUND_BLOWN_TEXTURE, segnum, point, F1_0);
+		return true;
+	}
+	create_simple_explosion(seg, point, effect->dest_size, effect->dest_vclip);
+	if (effect->dest_vclip >= 0 && static_cast<std::size_t>(effect->dest_vclip) < VCLIP_MAX_NUM &&
+		Vclip[static_cast<std::size_t>(effect->dest_vclip)].sound_num != -1)
+		sound_at(Vclip[static_cast<std::size_t>(effect->dest_vclip)].sound_num, segnum, point, F1_0);
+	if (effect->sound_num != -1)
+		digi_stop_side_sound(static_cast<int>(segnum), sidenum, effect->sound_num);
+	const int next = effect->dest_eclip;
+	if (next >= 0 && static_cast<unsigned>(next) < std::min<std::size_t>(Num_effects, MAX_EFFECTS) &&
+		Effects[static_cast<std::size_t>(next)].segnum == 0xFFFF)
+	{
+		effect_clip &n = Effects[static_cast<std::size_t>(next)];
+		n.time_left = n.vc.frame_time;
+		n.frame_count = 0;
+		n.segnum = static_cast<std::uint16_t>(segnum);
+		n.sidenum = static_cast<std::uint8_t>(sidenum);
+		n.flags |= EF_ONE_SHOT;
+		n.dest_bm_num = effect->dest_bm_num;
+		s.tmap_num2 = static_cast<std::uint16_t>(n.changing_wall_texture | rotation);
+	}
+	else
+		s.tmap_num2 = static_cast<std::uint16_t>(destroyed | rotation);
+	return true;
 }
 
 ZV_UNBUILT void collide_player_and_marker(objptridx ship, objptridx marker)

@@ -30,6 +30,14 @@ void bump_two_objects(objptridx a, objptridx b, bool with_damage);
 // reactor and clutter the whole (not bosses); persistent objects nothing.
 void bump_one_object(objptridx obj, const object &other, const vec3 &force, bool with_damage);
 
+// A clawing robot hurts the ship: its claw sound, a small explosion at the point, a bump and damage
+// (difficulty + 1) x 1.0.
+void robot_claw_player(objptridx robot, objptridx ship, const vec3 &point);
+// A robot maker producing a robot finds a robot, or the local ship, in its segment: a sound, a small
+// explosion, a push toward a side it can fly through (8.0 robots, 1.0 the ship) and damage (1.0, 4.0).
+void robot_maker_hits_robot(objptridx robot);
+void robot_maker_hits_player(objptridx ship);
+
 // The handler of the two objects' types for their contact at the point.
 void collide_object_pair(objptridx a, objptridx b, const vec3 &contact_point);
 // What an object hitting a wall at the speed does (sounds, damage, doors, weapon ends); a window

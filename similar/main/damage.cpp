@@ -8,6 +8,7 @@
 #include "similar/main/cntrlcen.h"
 #include "similar/main/fireball.h"
 #include "similar/main/game.h"
+#include "similar/main/gauges.h"
 #include "similar/main/gamecntl.h"
 #include "similar/main/gameseq.h"
 #include "similar/main/hud.h"
@@ -16,8 +17,10 @@
 #include "similar/main/objframe.h"
 #include "similar/main/physics.h"
 #include "similar/main/player.h"
+#include "similar/main/weapon.h"
 
 #include <algorithm>
+#include <array>
 
 namespace ZV_NS {
 
@@ -181,9 +184,110 @@ void apply_force_damage(objptridx obj, fixed32 force, const object &other)
 	}
 }
 
-ZV_UNBUILT void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &point)
+void reactor_take_damage(objptridx reactor, fixed32 damage, const object &hitter)
 {
-	(void)robot, (void)weapon, (void)point; // TODO(unbuilt): boss kinds, blobs, the hit explosion and sound, damage and kill credit
+	object &r = *reactor;
+	if (hitter.type != OBJ_PLAYER)
+		return;
+	if (network_game() && !(game_mode_flags & GM_MULTI_COOP) && multi_reactor_invulnerable_left(hitter) > 0)
+		return;
+	const bool local = &hitter == Local_player_object;
+	if (local)
+		ai_note_reactor_attacked();
+	r.shields -= damage;
+	if (r.shields >= 0 || (r.flags & (OF_EXPLODING | OF_DESTROYED)))
+		return;
+	const int hitter_num = static_cast<int>(&hitter - Objects.items.data());
+	reactor_on_destroyed(reactor, hitter_num);
+	if (local)
+	{
+		add_points_to_score_checked(Player_num, REACTOR_SCORE);
+		if (network_game())
+			multi_send_destroy_reactor(static_cast<int>(reactor.get_index()), Player_num);
+	}
+	digi_attach_sound_to_side(SOUND_REACTOR_DESTROYED, static_cast<int>(r.segnum), 0, r.pos, false, F1_0);
+	object_start_explosion(reactor, 0);
+}
+
+void reactor_blow_up(objptridx reactor)
+{
+	object &r = *reactor;
+	if (Reactor_destroyed)
+		return;
+	reactor_on_destroyed(reactor, -1);
+	if (r.flags & (OF_EXPLODING | OF_DESTROYED))
+		return;
+	digi_attach_sound_to_side(SOUND_REACTOR_DESTROYED, static_cast<int>(r.segnum), 0, r.pos, false, F1_0);
+	object_start_explosion(reactor, 0);
+}
+
+void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &point)
+{
+	object &r = *robot;
+	object &w = *weapon;
+	if (w.id >= MAX_WEAPON_TYPES)
+		return;
+	const weapon_info &wi = Weapon_info[w.id];
+	const robot_info *ri = robot_kind(r);
+	if (ZV_GAME >= 2 && w.id == WEAPON_OMEGA && !omega_hit_allowed(w, r))
+		return;
+	bool deflected = false;
+	if (ri && ri->boss_flag)
+	{
+		ai_boss_hit(r);
+		deflected = ai_boss_weapon_hit(robot, w, point);
+	}
+	weapon_object_state &ls = w.ctype.laser_info;
+	const bool by_player = ls.parent_type == OBJ_PLAYER;
+	if (ZV_GAME >= 2 && ri && ri->companion && ls.parent_type != OBJ_ROBOT)
+		return;   // the guide-bot minds only robots' shots
+	if (ZV_GAME >= 2 && w.id == WEAPON_EARTHSHAKER)
+		mine_quake_add_start();
+	if (ls.parent_num == static_cast<int>(robot.get_index()))
+		return;   // never hurt by its own shot
+	if (w.mtype.phys_info.flags & PF_PERSISTENT)
+	{
+		const auto hit = std::find(ls.hitobj_values.begin(), ls.hitobj_values.begin() + ls.hitobj_count,
+			static_cast<std::uint16_t>(robot.get_index()));
+		if (hit != ls.hitobj_values.begin() + ls.hitobj_count)
+			return;   // a persistent shot hits each object once
+		ls.hitobj_values[ls.hitobj_pos] = static_cast<std::uint16_t>(robot.get_index());
+		ls.hitobj_pos = static_cast<std::uint8_t>((ls.hitobj_pos + 1) % MAX_HITOBJ_VALUES);
+		ls.hitobj_count = static_cast<std::uint8_t>(std::min<std::size_t>(ls.hitobj_count + 1u, MAX_HITOBJ_VALUES));
+	}
+	if (wi.damage_radius)
+	{
+		// A splash shot inside the robot goes off at its surface.
+		vec3 at = point;
+		if (zvc::vec3_dist(at, r.pos) < r.size)
+		{
+			vec3 out = zvc::vec3_sub(at, r.pos);
+			if (zvc::vec3_normalize(out) == 0)
+				out = {0, 0, F1_0};
+			at = zvc::vec3_scale_add(r.pos, out, r.size);
+		}
+		weapon_splash_explosion(weapon, at);
+	}
+	if (by_player)
+	{
+		if (&Objects[static_cast<std::size_t>(std::clamp<int>(ls.parent_num, 0, MAX_OBJECTS - 1))] == Local_player_object)
+			ai_add_awareness_event(w, 4);
+		const int clip = ri && ri->exp1_vclip_num > -1 ? ri->exp1_vclip_num : wi.robot_hit_vclip;
+		const fixed32 size = ri && ri->exp1_vclip_num > -1 ? r.size * 3 / 8 : wi.impact_size;
+		if (const auto e = create_simple_explosion(vmsegptridx(r.segnum), point, size, clip))
+			obj_attach_to_parent(robot, e.require());
+		if (!deflected)
+		{
+			if (ri && ri->exp1_sound_num > -1)
+				digi_attach_sound_to_side(ri->exp1_sound_num, static_cast<int>(r.segnum), 0, point, false, F1_0);
+			fixed32 damage = zvc::fixed_mul(wi.strength[std::min<std::size_t>(Difficulty_level, NDL - 1)], ls.multiplier);
+			const int killer_pnum =
+				ls.parent_num >= 0 && ls.parent_num < static_cast<int>(MAX_OBJECTS) ? Objects[static_cast<std::size_t>(ls.parent_num)].id : -1;
+			if (robot_take_damage(robot, damage, killer_pnum) && ri && killer_pnum == static_cast<int>(Player_num))
+				add_points_to_score_checked(Player_num, ri->score_value);
+		}
+	}
+	weapon_hit_remove(w);
 }
 
 void player_hit_by_weapon(objptridx ship, objptridx weapon, const vec3 &point)

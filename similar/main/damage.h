@@ -13,6 +13,7 @@ constexpr std::uint8_t WEAPON_PROXIMITY = 16;
 constexpr std::uint8_t WEAPON_SUPERPROX = 38;
 constexpr std::uint8_t WEAPON_PHOENIX_MINE = 51;
 constexpr std::uint8_t ROBOT_THIEF_ID = 65;
+constexpr std::uint8_t WEAPON_OMEGA = 35;
 constexpr fixed32 PLAYER_HIT_EXPLOSION_SIZE = 5 * zvc::F1_0;
 constexpr int VCLIP_PLAYER_HIT = 1;
 constexpr int SOUND_PLAYER_GOT_HIT = 71;
@@ -28,6 +29,13 @@ bool robot_take_damage(objptridx robot, fixed32 damage, int killer_pnum);
 void final_boss_killed();
 // Damage force / mass to an object bumped by other (none against mass 0).
 void apply_force_damage(objptridx obj, fixed32 force, const object &other);
+constexpr int REACTOR_SCORE = 5000;
+constexpr int SOUND_REACTOR_DESTROYED = 31;
+// The reactor hit by the hitter: only player ships' hits count; at shields below 0 it is destroyed once
+// (5000 points to the local hitter, its explosion).
+void reactor_take_damage(objptridx reactor, fixed32 damage, const object &hitter);
+// A remote reactor-destroyed message: the reactor blows up unless it already did.
+void reactor_blow_up(objptridx reactor);
 // A robot hit by a weapon: boss rules, energy blobs, the hit explosion and sound, damage and kill credit.
 void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &point);
 // The local ship hit by a weapon: damage x the weapon's multiplier, a 5.0 explosion and the hit sound,

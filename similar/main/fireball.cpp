@@ -21,6 +21,8 @@
 #include "similar/main/weapon.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace ZV_NS {
 
@@ -42,6 +44,30 @@ void exploding_wall_start(int segnum, unsigned sidenum)
 				zvc::F1_0);
 			return;
 		}
+}
+
+bool exploding_walls_read(zvc::byte_reader &r, bool swap)
+{
+	const auto value = [&r, swap] {
+		const std::uint32_t v = r.u32();
+		return swap ? __builtin_bswap32(v) : v;
+	};
+	std::array<exploding_wall, MAX_EXPLODING_WALLS> read{};
+	for (exploding_wall &e : read)
+	{
+		const std::int32_t segnum = static_cast<std::int32_t>(value());
+		const std::uint32_t sidenum = value();
+		const fixed32 time = static_cast<fixed32>(value());
+		if (segnum >= 0 && static_cast<std::uint32_t>(segnum) < Segments.count && sidenum < zvc::MAX_SIDES_PER_SEGMENT)
+			e = {static_cast<std::uint16_t>(segnum), static_cast<std::uint8_t>(sidenum), std::clamp(time, fixed32{0}, EXPLODING_WALL_TIME)};
+	}
+	if (r.short_read())
+	{
+		exploding_walls_reset();
+		return false;
+	}
+	Exploding_walls = read;
+	return true;
 }
 
 namespace {
@@ -259,10 +285,6 @@ optobjptridx create_explosion_with_damage(const object *source, segptridx seg, c
 	return expl;
 }
 
-ZV_UNBUILT void drop_player_belongings(objptridx ship)
-{
-	(void)ship; // TODO(unbuilt): laser levels, quad lasers, devices, primaries and missiles dropped as powerups
-}
 
 namespace {
 
@@ -461,8 +483,9 @@ constexpr std::uint8_t POW_OMEGA_WEAPON = 31;
 constexpr std::uint8_t POW_KEY_BLUE = 4;
 constexpr std::uint8_t POW_KEY_GOLD = 6;
 constexpr std::uint8_t POW_SUPER_MECH = 25;       // what an extra life becomes in network games
-constexpr std::uint8_t POW_CLOAK = 10;
-constexpr std::uint8_t POW_INVULNERABILITY = 11;
+constexpr std::uint8_t POW_MISSILE_1 = 10;
+constexpr std::uint8_t POW_CLOAK_DEVICE = 23;
+constexpr std::uint8_t POW_MISSILE_4 = 11;
 constexpr std::uint8_t AIB_DROPPED = 129;         // the behaviour of a robot dropped by a dying one
 constexpr fixed32 DROPPED_POWERUP_DRAG = 512;
 constexpr unsigned VULCAN_AMMO_DROPPED = 196;
@@ -501,7 +524,7 @@ optobjptridx drop_one_powerup(std::uint8_t id, const vec3 &velocity, const vec3 
 	o.rtype.vclip_info.frametime =
 		clip >= 0 && static_cast<std::size_t>(clip) < VCLIP_MAX_NUM ? Vclip[static_cast<std::size_t>(clip)].frame_time : 0;
 	o.rtype.vclip_info.framenum = 0;
-	if (id == POW_ENERGY || id == POW_SHIELD_BOOST || id == POW_CLOAK || id == POW_INVULNERABILITY)
+	if (id == POW_ENERGY || id == POW_SHIELD_BOOST || id == POW_MISSILE_1 || id == POW_MISSILE_4)
 	{
 		o.lifeleft = (3 * zvc::F1_0 + zvc::game_rand()) * 64;
 		if (net)
@@ -576,9 +599,208 @@ optobjptridx drop_powerup(std::uint8_t type, std::uint8_t id, unsigned count, co
 	return last;
 }
 
-ZV_UNBUILT void adjust_dropped_powerup(object &obj)
+namespace {
+
+constexpr std::uint8_t POW_LASER = 3;
+constexpr std::uint8_t POW_QUAD_FIRE = 12;
+constexpr std::uint8_t POW_SUPER_LASER = 32;
+// The powerup of each primary slot (slot 0, the laser, drops by its level; 5 is the super laser).
+constexpr std::array<std::uint8_t, MAX_PRIMARY_WEAPONS> Primary_weapon_to_powerup{3, 13, 14, 15, 16, 32, 28, 29, 30, 31};
+// Devices: player flag and powerup.
+constexpr std::array<std::pair<std::uint32_t, std::uint8_t>, 6> Device_powerups{{
+	{PLAYER_FLAGS_CLOAKED, 23},
+	{PLAYER_FLAGS_MAP_ALL, 33},
+	{PLAYER_FLAGS_AFTERBURNER, 36},
+	{PLAYER_FLAGS_AMMO_RACK, 35},
+	{PLAYER_FLAGS_CONVERTER, 34},
+	{PLAYER_FLAGS_HEADLIGHT, 37},
+}};
+
+}
+
+void drop_player_belongings(objptridx ship)
 {
-	(void)obj; // TODO(unbuilt): owned or nearby weapon powerups become shields or energy, full ammunition is cancelled
+	object &o = *ship;
+	player_ship_state *ps = obj_player_state(o);
+	if (!ps)
+		return;
+	if (net_game())
+		multi_drop_player_mines_and_flags(ship);
+	const vec3 velocity = o.movement_type == MT_PHYSICS ? o.mtype.phys_info.velocity : zvc::VEC3_ZERO;
+	const auto seg = vmsegptridx(o.segnum);
+	const auto drop = [&](std::uint8_t id, unsigned count) { return drop_powerup(OBJ_POWERUP, id, count, velocity, o.pos, seg, true); };
+	if (ps->laser_level > MAX_LASER_LEVEL)
+		drop(POW_SUPER_LASER, ps->laser_level - MAX_LASER_LEVEL);
+	else
+		drop(POW_LASER, ps->laser_level);
+	if (ps->powerup_flags & PLAYER_FLAGS_QUAD_LASERS)
+		drop(POW_QUAD_FIRE, 1);
+	for (const auto &[flag, id] : Device_powerups)
+		if ((ZV_GAME >= 2 || flag == PLAYER_FLAGS_CLOAKED) && (ps->powerup_flags & flag))
+			drop(id, 1);
+	// Primaries: vulcan, gauss, spreadfire, plasma, fusion, helix, phoenix, omega.
+	static constexpr std::array<unsigned, 8> primaries{1, 6, 2, 3, 4, 7, 8, 9};
+	for (const unsigned slot : primaries)
+	{
+		if ((ZV_GAME == 1 && slot > 4) || !(ps->primary_weapon_flags & (1u << slot)))
+			continue;
+		const auto last = drop(Primary_weapon_to_powerup[slot], 1);
+		if (last && (slot == 1 || slot == 6))
+			if (powerup_object_state *pw = obj_powerup_state(*last.get_pointer()))
+				pw->count = &o == Local_player_object ? ps->vulcan_ammo : zvc::F1_0;
+	}
+	// Secondaries: whole kinds (up to 3; bombs by fours), or up to 10 rounds as four-packs and singles.
+	static constexpr std::array<unsigned, 5> whole{2, 3, 4, 7, 9};
+	for (const unsigned slot : whole)
+	{
+		if (ZV_GAME == 1 && slot > 4)
+			continue;
+		unsigned n = ps->secondary_ammo[slot];
+		if (slot == 2 || slot == 7)
+			n /= 4;
+		drop(Secondary_weapon_to_powerup[slot], std::min(n, 3u));
+	}
+	static constexpr std::array<unsigned, 5> rounds{1, 6, 0, 5, 8};
+	for (const unsigned slot : rounds)
+	{
+		if (ZV_GAME == 1 && slot > 4)
+			continue;
+		const unsigned n = std::min<unsigned>(ps->secondary_ammo[slot], 10);
+		const std::uint8_t id = Secondary_weapon_to_powerup[slot];
+		drop(static_cast<std::uint8_t>(id + 1), n / 4);
+		drop(id, n % 4);
+	}
+}
+
+namespace {
+
+constexpr std::uint8_t POW_VULCAN_AMMO = 22;
+constexpr unsigned VULCAN_AMMO_FULL = 1567;       // above this a dropped vulcan or its ammunition is cancelled
+
+// The primary slot of a weapon powerup, -1 for other powerups.
+int powerup_primary_slot(std::uint8_t id)
+{
+	switch (id)
+	{
+		case 13: return 1;
+		case 14: return 2;
+		case 15: return 3;
+		case 16: return 4;
+		case 28: return 6;
+		case 29: return 7;
+		case 30: return 8;
+		case 31: return 9;
+		default: return -1;
+	}
+}
+
+// Whether a powerup of the id lies in the segment or within two sides of it.
+bool powerup_nearby(unsigned segnum, std::uint8_t id)
+{
+	std::array<unsigned, 1 + 6 + 36> segs{};
+	unsigned n = 0, first = 0;
+	segs[n++] = segnum;
+	for (int depth = 0; depth < 2; ++depth)
+	{
+		const unsigned end = n;
+		for (unsigned k = first; k < end; ++k)
+		{
+			const segment &seg = Segments[segs[k]];
+			for (unsigned s = 0; s < zvc::MAX_SIDES_PER_SEGMENT; ++s)
+			{
+				const int child = seg.children[s];
+				if (!child_is_segment(static_cast<std::int16_t>(child)) || child >= static_cast<int>(Segments.count))
+					continue;
+				if (std::find(segs.begin(), segs.begin() + n, static_cast<unsigned>(child)) == segs.begin() + n)
+					segs[n++] = static_cast<unsigned>(child);
+			}
+		}
+		first = end;
+	}
+	for (unsigned k = 0; k < n; ++k)
+		for (unsigned i = 0; i < Objects.count; ++i)
+		{
+			const object &o = Objects[i];
+			if (o.type == OBJ_POWERUP && o.id == id && o.segnum == segs[k])
+				return true;
+		}
+	return false;
+}
+
+}
+
+int pick_random_connected_segment(unsigned segnum, int depth)
+{
+	std::array<unsigned, zvc::MAX_SIDES_PER_SEGMENT> order{0, 1, 2, 3, 4, 5};
+	const auto pick_side = [] { return static_cast<unsigned>((zvc::game_rand() * static_cast<int>(zvc::MAX_SIDES_PER_SEGMENT)) >> 15); };
+	for (unsigned i = 0; i < 4; ++i)
+		std::swap(order[pick_side()], order[i]);
+	visited_segment_bitarray visited;
+	std::vector<std::pair<unsigned, int>> queue{{segnum, 0}};
+	visited.test_and_set(segnum);
+	int cur_depth = 0;
+	for (std::size_t tail = 0; tail < queue.size(); ++tail)
+	{
+		if (cur_depth >= depth)
+			return static_cast<int>(queue[tail].first);
+		const auto [s, d] = queue[tail];
+		const segment &seg = Segments[s];
+		const unsigned first = pick_side(), other = pick_side();
+		std::swap(order[first], order[other]);
+		for (unsigned k = 0; k < zvc::MAX_SIDES_PER_SEGMENT; ++k)
+		{
+			const unsigned side = order[(first + k) % zvc::MAX_SIDES_PER_SEGMENT];
+			const std::int16_t child = seg.children[side];
+			if (!child_is_segment(child) || !(wall_side_pass_flags(seg, side) & WID_FLY_FLAG))
+				continue;
+			if (visited.test_and_set(static_cast<std::size_t>(child)))
+				continue;
+			queue.emplace_back(static_cast<unsigned>(child), d + 1);
+			cur_depth = std::max(cur_depth, d + 1);
+		}
+	}
+	return queue.size() > 1 ? static_cast<int>(queue.back().first) : -1;
+}
+
+void adjust_dropped_powerup(object &obj)
+{
+	if (obj.contains_type != OBJ_POWERUP)
+		return;
+	const std::uint8_t id = obj.contains_id;
+	const player_ship_state *ps = Local_player_object ? obj_player_state(*Local_player_object) : nullptr;
+	if (net_game() && id == POW_EXTRA_LIFE)
+	{
+		obj.contains_id = POW_SUPER_MECH;
+		return;
+	}
+	if (!ps)
+		return;
+	const bool vulcan_kind = id == POW_VULCAN_WEAPON || id == POW_GAUSS_WEAPON || id == POW_VULCAN_AMMO;
+	if (vulcan_kind && ps->vulcan_ammo > VULCAN_AMMO_FULL)
+	{
+		obj.contains_count = 0;
+		return;
+	}
+	if (id == POW_QUAD_FIRE && (ps->powerup_flags & PLAYER_FLAGS_QUAD_LASERS))
+	{
+		obj.contains_id = zvc::game_rand() > zvc::GAME_RAND_MAX / 2 ? POW_SHIELD_BOOST : POW_ENERGY;
+		return;
+	}
+	if (id == POW_CLOAK_DEVICE && powerup_nearby(obj.segnum, id))
+	{
+		obj.contains_count = 0;
+		return;
+	}
+	const int slot = powerup_primary_slot(id);
+	if (slot < 0)
+		return;
+	if ((ps->primary_weapon_flags & (1u << slot)) || powerup_nearby(obj.segnum, id))
+	{
+		if (id == POW_VULCAN_WEAPON || id == POW_GAUSS_WEAPON)
+			obj.contains_id = POW_VULCAN_AMMO;
+		else
+			obj.contains_id = zvc::game_rand() > zvc::GAME_RAND_MAX / 2 ? POW_SHIELD_BOOST : POW_ENERGY;
+	}
 }
 
 optobjptridx object_create_egg(objptridx obj)

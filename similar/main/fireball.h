@@ -2,6 +2,7 @@
 // walls (up to 10 blastable walls blowing up at once), which a level load empties.
 #pragma once
 
+#include "common/main/record_bytes.h"
 #include "common/mathlib/fixmath.h"
 #include "common/mathlib/vecmat.h"
 #include "similar/main/object.h"
@@ -28,6 +29,10 @@ struct exploding_wall
 	fixed32 time = 0;   // elapsed fraction of the effect
 };
 extern std::array<exploding_wall, MAX_EXPLODING_WALLS> Exploding_walls;
+constexpr std::size_t EXPLODING_WALL_RECORD_BYTES = 12;   // segment, side, time: three 32-bit values
+// Reads the saved entries (byte-swapped when the save's order differs); entries naming no segment of
+// the level or no side are freed. False on a short read (the table is then left empty).
+bool exploding_walls_read(zvc::byte_reader &r, bool swap);
 // Each wall's effect advances by the frame time: fireballs over the side, the wall blasted at 0.75.
 void exploding_walls_frame();
 
@@ -93,6 +98,9 @@ optobjptridx object_create_egg(objptridx obj);
 // another type is logged and drops nothing. The last object made, or none.
 optobjptridx drop_powerup(std::uint8_t type, std::uint8_t id, unsigned count, const vec3 &velocity, const vec3 &pos,
 	segptridx seg, bool player_dropped);
+// A segment about depth steps from segnum: a breadth-first walk through the sides an object can fly
+// through, taking the sides in a shuffled order; -1 when the walk finds no way out.
+int pick_random_connected_segment(unsigned segnum, int depth);
 // Before a dying object's powerup contents drop: weapons the player holds or that lie near become
 // shields or energy, full ammunition is cancelled.
 void adjust_dropped_powerup(object &obj);

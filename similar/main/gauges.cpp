@@ -11,4 +11,9 @@ ZV_UNBUILT void gauges_reset_old_values()
 	// TODO(unbuilt): forgets the last drawn shields, energy, weapons and the rest
 }
 
+ZV_UNBUILT void add_points_to_score_checked(unsigned pnum, int points)
+{
+	(void)pnum, (void)points; // TODO(unbuilt): the score, its display and the extra lives it earns
+}
+
 }

@@ -8,5 +8,7 @@ extern int Gauges_cached_colour;
 
 // Forgets the values the gauges last drew, so everything is drawn again.
 void gauges_reset_old_values();
+// Adds points to the player's score unless they are 0 or a cheat is active (extra lives at each 50000).
+void add_points_to_score_checked(unsigned pnum, int points);
 
 }

@@ -2,6 +2,7 @@
 #include "similar/main/laser.h"
 
 #include "common/arch/sdl/timer.h"
+#include "common/include/unbuilt.h"
 #include "common/main/console.h"
 #include "common/misc/error.h"
 #include "common/misc/rand.h"
@@ -1286,6 +1287,12 @@ void guided_missile_release(unsigned pnum)
 		}
 	}
 	Player_guided_missiles[pnum] = {};
+}
+
+ZV_UNBUILT bool omega_hit_allowed(const object &weapon, const object &target)
+{
+	(void)weapon, (void)target;
+	return true; // TODO(unbuilt): the omega hits only what its beam was aimed at
 }
 
 int objects_are_weapon_related(const object &a, unsigned anum, const object &b, unsigned bnum)

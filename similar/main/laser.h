@@ -55,6 +55,9 @@ constexpr std::uint8_t ROBOT_SMART_MINE_HOMING_ID = 49;
 constexpr std::uint8_t ROBOT_SUPERPROX_ID = 53;
 constexpr std::uint8_t ROBOT_SMART_MINE_ID = 54;
 
+// Whether an omega shot's hit on the target counts (the omega's own aiming rules).
+bool omega_hit_allowed(const object &weapon, const object &target);
+
 // The player's slots and the weapon types, guns and powerups behind them. The laser slot's type is
 // chosen by the laser level (LASER_ID_L1 + level, levels 4 and 5 the super lasers); secondary gun 4
 // alternates between ship guns 4 and 5.

@@ -85,6 +85,22 @@ ZV_UNBUILT bool multi_robot_killed(objptridx robot, int killer_pnum)
 	return false; // TODO(unbuilt): the robot's controller decides the kill and sends the explosion
 }
 
+ZV_UNBUILT void multi_drop_player_mines_and_flags(objptridx ship)
+{
+	(void)ship; // TODO(unbuilt): live mines for the carried bombs, the flag or the orbs, by the netgame's rules
+}
+
+ZV_UNBUILT fixed32 multi_reactor_invulnerable_left(const object &hitter)
+{
+	(void)hitter;
+	return 0; // TODO(unbuilt): the netgame's reactor-life setting against the hitter's time in the level
+}
+
+ZV_UNBUILT void multi_send_destroy_reactor(int objnum, unsigned pnum)
+{
+	(void)objnum, (void)pnum; // TODO(unbuilt): sends the reactor-destroyed message
+}
+
 ZV_UNBUILT void multi_send_afterburner_trail(unsigned pnum)
 {
 	(void)pnum; // TODO(unbuilt): sends the afterburner-trail message of the player

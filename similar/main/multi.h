@@ -1,5 +1,7 @@
 // The game mode and the network game's per-frame work.
 #pragma once
+
+#include "common/mathlib/fixmath.h"
 #include "similar/main/object.h"
 
 #include "common/mathlib/fixmath.h"
@@ -59,6 +61,13 @@ bool multi_final_boss_may_die();
 // In a network game the multiplayer robot code decides a robot's death and sends its explosion; true
 // when the robot dies.
 bool multi_robot_killed(objptridx robot, int killer_pnum);
+// In a network game a dead ship's proximity bombs and smart mines go off as live mines, its carried
+// flag or orbs drop, by the netgame's rules.
+void multi_drop_player_mines_and_flags(objptridx ship);
+// The seconds the reactor stays invulnerable to the player's hits in this netgame (0 none), and the
+// reactor-destroyed message.
+fixed32 multi_reactor_invulnerable_left(const object &hitter);
+void multi_send_destroy_reactor(int objnum, unsigned pnum);
 // Sends the local ship's afterburner trail.
 void multi_send_afterburner_trail(unsigned pnum);
 // Reports the local player's death (killer, bounty) when it starts.

@@ -13,6 +13,7 @@
 #include "similar/main/endlevel.h"
 #include "similar/main/fireball.h"
 #include "similar/main/fuelcen.h"
+#include "similar/main/gauges.h"
 #include "similar/main/gameseq.h"
 #include "similar/main/hud.h"
 #include "similar/main/kconfig.h"
@@ -99,10 +100,6 @@ zvc::window_event_result complete_level(int) { ++Sim.exits_begun; return zvc::wi
 void blast_nearby_glass(const object &, zvc::fixed32) {}
 
 // Collision handlers not built yet.
-void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &)
-{
-	Sim.record("robot_hit", sim_seam_detail::index_of(robot), sim_seam_detail::index_of(weapon));
-}
 void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &)
 {
 	Sim.record("reactor_hit", sim_seam_detail::index_of(reactor), sim_seam_detail::index_of(weapon));
@@ -111,11 +108,6 @@ void player_touch_powerup(objptridx powerup) { Sim.record("touch_powerup", sim_s
 void collide_player_and_marker(objptridx ship, objptridx marker)
 {
 	Sim.record("marker", sim_seam_detail::index_of(ship), sim_seam_detail::index_of(marker));
-}
-bool try_blow_up_wall_texture(segptridx seg, unsigned sidenum, const vec3 &, const object &, bool forced, bool)
-{
-	Sim.record("blow_up_texture", static_cast<int>(seg.get_index()), static_cast<int>(sidenum), forced);
-	return false;
 }
 void ai_robot_touched_player(objptridx robot, object &) { Sim.record("robot_touched", sim_seam_detail::index_of(robot)); }
 void ai_add_awareness_event(const object &o, int kind)
@@ -151,8 +143,9 @@ void multi_send_create_explosion(unsigned pnum) { Sim.record("multi_create_explo
 void multi_send_player_explode(int kind) { Sim.record("multi_player_explode", kind); }
 
 // The death's hand-offs.
-void drop_player_belongings(objptridx ship) { Sim.record("belongings", sim_seam_detail::index_of(ship)); }
 bool final_boss_level() { return Sim.final_boss_level; }
+void reactor_on_destroyed(objptridx reactor, int killer) { Sim.record("reactor_destroyed", sim_seam_detail::index_of(reactor), killer); }
+void add_points_to_score_checked(unsigned pnum, int points) { Sim.record("points", static_cast<int>(pnum), points); }
 void ai_start_boss_death(objptridx boss) { Sim.record("boss_death", sim_seam_detail::index_of(boss)); }
 void ai_start_death_roll(objptridx robot) { Sim.record("death_roll", sim_seam_detail::index_of(robot)); }
 std::uint8_t handle_player_death()

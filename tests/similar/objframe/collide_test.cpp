@@ -9,6 +9,7 @@
 #include "similar/main/newdemo.h"
 #include "similar/main/objframe.h"
 #include "similar/main/physics.h"
+#include "similar/main/piggy.h"
 #include "similar/main/player.h"
 #include "similar/main/segment.h"
 #include "similar/main/switch.h"
@@ -17,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -59,7 +62,8 @@ TEST_F(Collide, KeyTableInBothOrders)
 		std::function<bool(objptridx a, objptridx b)> reached;
 	};
 	const row rows[] = {
-		{"robot, weapon", OBJ_ROBOT, OBJ_WEAPON, [](objptridx, objptridx) { return Sim.count("robot_hit") == 1; }},
+		{"robot, weapon", OBJ_ROBOT, OBJ_WEAPON,
+			[](objptridx a, objptridx b) { return (b->flags & OF_SHOULD_BE_DEAD) && a->attached_obj != OBJECT_NONE; }},
 		{"weapon, reactor", OBJ_WEAPON, OBJ_CNTRLCEN, [](objptridx, objptridx) { return Sim.count("reactor_hit") == 1; }},
 		{"ship, powerup", OBJ_PLAYER, OBJ_POWERUP, [](objptridx, objptridx) { return Sim.count("touch_powerup") == 1; }},
 		{"hostage, ship", OBJ_HOSTAGE, OBJ_PLAYER,
@@ -252,7 +256,6 @@ TEST_F(Collide, WeaponsAndDebrisAtWalls)
 		EXPECT_EQ(Object_slots_used, before + 1) << "the wall-hit explosion";
 		EXPECT_EQ(point_sounds(27), 1u);
 		EXPECT_EQ(Sim.count("demo_trigger"), by_player ? 1u : 0u) << "shots reach the trigger code";
-		EXPECT_EQ(Sim.count("blow_up_texture"), 1u);
 	}
 	Sim.calls.clear();
 	const auto splash = sim_weapon(SIM_SPLASH_WEAPON, 0, {SIM_CUBE / 2, SIM_CUBE / 2, SIM_CUBE - F1_0}, {0, 0, F1_0});
@@ -350,6 +353,85 @@ TEST_F(Collide, ShipHitByAWeapon)
 	EXPECT_TRUE(shot->flags & OF_SHOULD_BE_DEAD);
 	EXPECT_EQ(Object_slots_used, before + 1) << "the hit explosion";
 	EXPECT_EQ(point_sounds(SOUND_PLAYER_GOT_HIT), 1u);
+}
+
+// A robot maker's push: toward a side the object can fly through, 8.0 and damage 1.0 for a robot, 1.0
+// and damage 4.0 for the ship; a claw hurts the ship by (difficulty + 1) x 1.0.
+TEST_F(Collide, RobotMakerPushesAndClaws)
+{
+	sim_start(sim_mine::corridor);
+	const auto robot = sim_robot(1, sim_centre(1));
+	robot->shields = 10 * F1_0;
+	robot_maker_hits_robot(robot);
+	EXPECT_EQ(robot->shields, 9 * F1_0);
+	EXPECT_NEAR(std::abs(robot->mtype.phys_info.velocity.z), zvc::fixed_div(8 * F1_0, SIM_ROBOT_MASS), 64);
+	EXPECT_EQ(point_sounds(20), 1u);
+	object &ship = sim_ship();
+	ship.shields = 50 * F1_0;
+	ship.mtype.phys_info.velocity = zvc::VEC3_ZERO;
+	robot_maker_hits_player(vmobjptridx(0));
+	EXPECT_EQ(ship.shields, 46 * F1_0);
+	EXPECT_NE(ship.mtype.phys_info.velocity, zvc::VEC3_ZERO);
+	EXPECT_EQ(point_sounds(SOUND_PLAYER_GOT_HIT), 1u);
+	const unsigned saved = Difficulty_level;
+	Difficulty_level = 2;
+	robot_claw_player(robot, vmobjptridx(0), ship.pos);
+	EXPECT_EQ(ship.shields, 43 * F1_0);
+	Difficulty_level = saved;
+}
+
+// A destructible overlay blows up when a shot hits it through an opaque texel (or when forced): it
+// becomes its destroyed texture, keeping its rotation, with an explosion of clip 3 and sound 157.
+TEST_F(Collide, OverlayBlowsUpOnlyThroughAnOpaqueTexel)
+{
+	struct row
+	{
+		const char *what;
+		std::uint8_t pixel;
+		bool forced;
+		std::int16_t destroyed;
+		bool blown;
+	};
+	const row rows[] = {
+		{"opaque", 7, false, 7, true},
+		{"transparent", zvc::TRANSPARENT_COLOUR, false, 7, false},
+		{"transparent, forced", zvc::TRANSPARENT_COLOUR, true, 7, true},
+		{"nothing to become", 7, false, -1, false},
+	};
+	constexpr unsigned overlay = 6;
+	constexpr std::size_t slot = 1;
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		sim_start(sim_mine::corridor);
+		std::array<std::uint8_t, 16> pixels;
+		pixels.fill(r.pixel);
+		const zvc::gr_bitmap saved = GameBitmaps[slot];
+		const bitmap_index saved_texture = Textures[overlay];
+		zvc::gr_bitmap &bm = GameBitmaps[slot];
+		bm = {};
+		bm.width = bm.height = 4;
+		bm.row_size = 4;
+		bm.pixels = pixels.data();
+		Textures[overlay].index = slot;
+		TmapInfo[overlay].destroyed = r.destroyed;
+		side &sd = Segments[0].sides[4];
+		sd.tmap_num2 = overlay | 0x4000;
+		sd.uvls[0] = {0, 0, F1_0};
+		sd.uvls[1] = {0, F1_0, F1_0};
+		sd.uvls[2] = {F1_0, F1_0, F1_0};
+		sd.uvls[3] = {F1_0, 0, F1_0};
+		const auto shot = sim_weapon(SIM_LASER, 0, {SIM_CUBE / 3, SIM_CUBE / 3, SIM_CUBE - F1_0}, {0, 0, F1_0});
+		const bool blown = try_blow_up_wall_texture(vmsegptridx(0), 4, {SIM_CUBE / 3, SIM_CUBE / 3, SIM_CUBE}, *shot, r.forced,
+			false);
+		EXPECT_EQ(blown, r.blown);
+		EXPECT_EQ(sd.tmap_num2, r.blown ? 7 | 0x4000 : overlay | 0x4000);
+		EXPECT_EQ(sim_explosions(3), r.blown ? 1u : 0u);
+		EXPECT_EQ(point_sounds(157), r.blown ? 1u : 0u);
+		GameBitmaps[slot] = saved;
+		Textures[overlay] = saved_texture;
+		sim_stop();
+	}
 }
 
 }

@@ -15,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace ZV_NS {
@@ -501,6 +505,214 @@ TEST_F(Damage, DropPowerup)
 	const unsigned before = Object_slots_used;
 	EXPECT_FALSE(drop_powerup(OBJ_CLUTTER, 0, 2, zvc::VEC3_ZERO, p, vmsegptridx(0), false));
 	EXPECT_EQ(Object_slots_used, before);
+}
+
+// A dead ship's belongings by its state: laser levels (super lasers above 3), quad lasers, devices,
+// primaries (vulcan and gauss with the ship's rounds), missiles as four-packs and singles (at most 10
+// rounds), bombs by fours and whole kinds at most 3.
+TEST_F(Damage, DropPlayerBelongings)
+{
+	struct row
+	{
+		const char *what;
+		std::function<void(player_ship_state &)> state;
+		std::vector<std::pair<int, unsigned>> drops;   // powerup id, count
+	};
+	const std::vector<row> rows = {
+		{"laser level 2", [](player_ship_state &s) { s.laser_level = 2; }, {{3, 2}}},
+		{"laser level 5", [](player_ship_state &s) { s.laser_level = 5; }, {{32, 2}}},
+		{"quad lasers and a cloak", [](player_ship_state &s) { s.powerup_flags = PLAYER_FLAGS_QUAD_LASERS | PLAYER_FLAGS_CLOAKED; },
+			{{12, 1}, {23, 1}}},
+		{"vulcan and fusion", [](player_ship_state &s) { s.primary_weapon_flags = 1u << 1 | 1u << 4; s.vulcan_ammo = 900; },
+			{{13, 1}, {16, 1}}},
+		{"7 concussion missiles", [](player_ship_state &s) { s.secondary_ammo[0] = 7; }, {{11, 1}, {10, 3}}},
+		{"13 concussion missiles: at most 10", [](player_ship_state &s) { s.secondary_ammo[0] = 13; }, {{11, 2}, {10, 2}}},
+		{"9 proximity bombs", [](player_ship_state &s) { s.secondary_ammo[2] = 9; }, {{17, 2}}},
+		{"5 smart missiles: at most 3", [](player_ship_state &s) { s.secondary_ammo[3] = 5; }, {{20, 3}}},
+	};
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		sim_start(sim_mine::junction);
+		object &ship = sim_ship();
+		ship.pos = sim_centre(4);
+		obj_update_segment(vmobjptridx(0));
+		player_ship_state &s = *obj_player_state(ship);
+		s.laser_level = 0;
+		r.state(s);
+		drop_player_belongings(vmobjptridx(0));
+		std::map<int, unsigned> seen;
+		for (unsigned i = 0; i < Objects.count; ++i)
+			if (Objects[i].type == OBJ_POWERUP)
+			{
+				++seen[Objects[i].id];
+				EXPECT_TRUE(Objects[i].flags & OF_PLAYER_DROPPED);
+				if (Objects[i].id == 13)
+				{
+					EXPECT_EQ(obj_powerup_state(Objects[i])->count, 900);
+				}
+			}
+		std::map<int, unsigned> expected;
+		for (const auto &[id, n] : r.drops)
+			expected[id] = n;
+		EXPECT_EQ(seen, expected);
+		sim_stop();
+	}
+}
+
+// The reactor: only player ships hurt it; below 0 shields it is destroyed once, with 5000 points to the
+// local hitter, sound 31 and its explosion.
+TEST_F(Damage, ReactorDestroyedOnce)
+{
+	sim_start(sim_mine::cube);
+	const auto reactor = object_create(OBJ_CNTRLCEN, 0, vmsegptridx(0), {4 * F1_0, 4 * F1_0, 4 * F1_0}, nullptr, 3 * F1_0,
+		CT_CNTRLCEN, MT_NONE, RT_POLYOBJ).require();
+	reactor->shields = 10 * F1_0;
+	const auto robot = sim_robot(0, {15 * F1_0, 15 * F1_0, 15 * F1_0});
+	reactor_take_damage(reactor, 20 * F1_0, *robot);
+	EXPECT_EQ(reactor->shields, 10 * F1_0) << "robots don't count";
+	reactor_take_damage(reactor, 6 * F1_0, sim_ship());
+	EXPECT_EQ(reactor->shields, 4 * F1_0);
+	EXPECT_EQ(Sim.count("reactor_destroyed"), 0u);
+	for (int i = 0; i < 3; ++i)
+		reactor_take_damage(reactor, 6 * F1_0, sim_ship());
+	EXPECT_EQ(Sim.count("reactor_destroyed"), 1u);
+	ASSERT_EQ(Sim.count("points"), 1u);
+	EXPECT_EQ(Sim.of("points")[0].b, REACTOR_SCORE);
+	EXPECT_EQ(Sim.started(SOUND_REACTOR_DESTROYED), 1u);
+	EXPECT_TRUE(reactor->flags & OF_EXPLODING);
+}
+
+// A robot hit by a player's shot loses the shot's strength x its multiplier, with a hit explosion riding
+// on it; a persistent shot hurts it once; its own shot never; a kill scores the kind's points.
+TEST_F(Damage, RobotHitByAWeapon)
+{
+	sim_start(sim_mine::cube);
+	Weapon_info[SIM_LASER].strength.fill(6 * F1_0);
+	Robot_info[SIM_ROBOT_KIND].score_value = 300;
+	const auto robot = sim_robot(0, {4 * F1_0, 4 * F1_0, 4 * F1_0});
+	robot->shields = 10 * F1_0;
+	const auto shoot = [&](std::uint16_t flags, int parent) {
+		const auto w = sim_weapon(SIM_LASER, 0, {6 * F1_0, 4 * F1_0, 4 * F1_0}, {-F1_0, 0, 0}, flags);
+		w->ctype.laser_info.parent_type = parent == 0 ? OBJ_PLAYER : OBJ_ROBOT;
+		w->ctype.laser_info.parent_num = static_cast<std::int16_t>(parent == 0 ? 0 : robot.get_index());
+		return w;
+	};
+	const auto own = shoot(0, 1);
+	collide_object_pair(robot, own, own->pos);
+	EXPECT_EQ(robot->shields, 10 * F1_0) << "its own shot";
+	const auto beam = shoot(PF_PERSISTENT, 0);
+	collide_object_pair(beam, robot, beam->pos);
+	collide_object_pair(beam, robot, beam->pos);
+	EXPECT_EQ(robot->shields, 4 * F1_0) << "a persistent shot hurts once";
+	EXPECT_FALSE(beam->flags & OF_SHOULD_BE_DEAD) << "and flies on";
+	EXPECT_NE(robot->attached_obj, OBJECT_NONE) << "the hit explosion rides on the robot";
+	const auto laser = shoot(0, 0);
+	collide_object_pair(robot, laser, laser->pos);
+	EXPECT_LT(robot->shields, 0);
+	EXPECT_TRUE(laser->flags & OF_SHOULD_BE_DEAD);
+	ASSERT_EQ(Sim.count("points"), 1u);
+	EXPECT_EQ(Sim.of("points")[0].b, 300);
+}
+
+// Contents adjusted before they drop: a weapon the player holds, or one lying within two segments,
+// becomes energy or shields (vulcan and gauss: vulcan ammunition); full vulcan rounds cancel vulcan
+// drops; a cloak near another is cancelled.
+TEST_F(Damage, AdjustDroppedPowerup)
+{
+	struct row
+	{
+		const char *what;
+		std::uint8_t id;
+		std::function<void(player_ship_state &)> state;
+		bool nearby;
+		std::function<bool(const object &)> expected;
+	};
+	const auto energy_or_shield = [](const object &o) { return o.contains_count == 1 && (o.contains_id == 1 || o.contains_id == 2); };
+	const std::vector<row> rows = {
+		{"fusion, not held", 16, [](player_ship_state &) {}, false, [](const object &o) { return o.contains_id == 16; }},
+		{"fusion, held", 16, [](player_ship_state &s) { s.primary_weapon_flags = 1u << 4; }, false, energy_or_shield},
+		{"fusion, one nearby", 16, [](player_ship_state &) {}, true, energy_or_shield},
+		{"vulcan, held", 13, [](player_ship_state &s) { s.primary_weapon_flags = 1u << 1; }, false,
+			[](const object &o) { return o.contains_id == 22; }},
+		{"vulcan ammunition, rounds full", 22, [](player_ship_state &s) { s.vulcan_ammo = 1600; }, false,
+			[](const object &o) { return o.contains_count == 0; }},
+		{"quad lasers, held", 12, [](player_ship_state &s) { s.powerup_flags = PLAYER_FLAGS_QUAD_LASERS; }, false, energy_or_shield},
+		{"cloak near another", 23, [](player_ship_state &) {}, true, [](const object &o) { return o.contains_count == 0; }},
+	};
+	for (const row &r : rows)
+	{
+		SCOPED_TRACE(r.what);
+		sim_start(sim_mine::corridor);
+		r.state(*obj_player_state(sim_ship()));
+		if (r.nearby)
+			object_create(OBJ_POWERUP, r.id, vmsegptridx(2), sim_centre(2), nullptr, F1_0, CT_POWERUP, MT_NONE, RT_POWERUP);
+		const auto robot = sim_robot(0, {4 * F1_0, 4 * F1_0, 4 * F1_0});
+		robot->contains_type = OBJ_POWERUP;
+		robot->contains_id = r.id;
+		robot->contains_count = 1;
+		adjust_dropped_powerup(*robot);
+		EXPECT_TRUE(r.expected(*robot)) << int(robot->contains_id) << " x " << int(robot->contains_count);
+		sim_stop();
+	}
+}
+
+// A random connected segment about depth steps away, through sides that can be flown through.
+TEST_F(Damage, RandomConnectedSegment)
+{
+	sim_start(sim_mine::corridor);
+	EXPECT_EQ(pick_random_connected_segment(0, 1), 1);
+	EXPECT_EQ(pick_random_connected_segment(0, 2), 2);
+	EXPECT_EQ(pick_random_connected_segment(0, 9), 2) << "the walk ends at the far end";
+	sim_stop();
+	sim_start(sim_mine::junction, SIM_FRAME_TICK, 5);
+	std::set<int> seen;
+	for (int i = 0; i < 40; ++i)
+		seen.insert(pick_random_connected_segment(0, 1));
+	EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4})) << "every neighbour in turn";
+	sim_stop();
+	sim_start(sim_mine::cube);
+	EXPECT_EQ(pick_random_connected_segment(0, 2), -1) << "no way out";
+}
+
+// Saved exploding walls: ten entries of segment, side and time (32-bit each), in either byte order;
+// entries outside the level are freed, a short record leaves the table empty.
+TEST_F(Damage, ExplodingWallsRead)
+{
+	sim_start(sim_mine::corridor);
+	const auto put = [](std::vector<std::uint8_t> &b, std::uint32_t v, bool big) {
+		for (int i = 0; i < 4; ++i)
+			b.push_back(static_cast<std::uint8_t>(v >> (big ? 24 - 8 * i : 8 * i)));
+	};
+	for (const bool big : {false, true})
+	{
+		SCOPED_TRACE(big ? "swapped" : "little-endian");
+		std::vector<std::uint8_t> b;
+		put(b, 1, big);          // entry 0: segment 1
+		put(b, 4, big);          //          side 4
+		put(b, 0x8000, big);     //          half-way
+		put(b, 0xFFFFFFFF, big); // entry 1: free (segment -1)
+		put(b, 0, big);
+		put(b, 0, big);
+		put(b, 7, big);          // entry 2: a segment beyond the level
+		put(b, 0, big);
+		put(b, 0, big);
+		for (int i = 3; i < 10; ++i)
+			for (int k = 0; k < 3; ++k)
+				put(b, k == 0 ? 0xFFFFFFFF : 0, big);
+		ASSERT_EQ(b.size(), MAX_EXPLODING_WALLS * EXPLODING_WALL_RECORD_BYTES);
+		zvc::byte_reader r(b);
+		ASSERT_TRUE(exploding_walls_read(r, big));
+		EXPECT_EQ(Exploding_walls[0].segnum, 1);
+		EXPECT_EQ(Exploding_walls[0].sidenum, 4);
+		EXPECT_EQ(Exploding_walls[0].time, 0x8000);
+		for (std::size_t i = 1; i < MAX_EXPLODING_WALLS; ++i)
+			EXPECT_EQ(Exploding_walls[i].segnum, 0xFFFF) << i;
+		b.pop_back();
+		zvc::byte_reader shorter(b);
+		EXPECT_FALSE(exploding_walls_read(shorter, big));
+		EXPECT_EQ(Exploding_walls[0].segnum, 0xFFFF);
+	}
 }
 
 }

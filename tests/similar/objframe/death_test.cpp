@@ -36,9 +36,18 @@ protected:
 		ship.flags = OF_SILENT;
 		PlayerCfg.cockpit_mode = 2;
 		Players[0].hostages_on_board = static_cast<std::uint8_t>(hostages);
+		obj_player_state(ship)->laser_level = 2;   // its belongings: two laser powerups
 		ship.flags |= OF_SHOULD_BE_DEAD;
 		sim_frame();
 		ASSERT_EQ(Player_death_state, DEATH_DYING);
+	}
+	// The laser powerups lying in the mine.
+	static unsigned laser_drops()
+	{
+		unsigned n = 0;
+		for (unsigned i = 0; i < Objects.count; ++i)
+			n += Objects[i].type == OBJ_POWERUP && Objects[i].id == 3;
+		return n;
 	}
 	// One game frame while dying: the object walk, then the death camera.
 	static std::uint8_t frame()
@@ -79,7 +88,7 @@ TEST_F(Death, SequenceWithAFixedFrameTime)
 	}
 	EXPECT_GT(farthest, DEATH_CAMERA_MAX_DIST) << "the camera got well away";
 	EXPECT_EQ(Sim.started(SOUND_BADASS_EXPLOSION), 1u) << "the ship's blast";
-	EXPECT_EQ(Sim.count("belongings"), 1u);
+	EXPECT_EQ(laser_drops(), 2u) << "the belongings dropped once";
 	EXPECT_EQ(Sim.count("player_dead"), 0u);
 	EXPECT_EQ(ship.type, OBJ_GHOST);
 	EXPECT_EQ(ship.render_type, RT_NONE);
@@ -121,7 +130,7 @@ TEST_F(Death, AbortDropsTheBelongingsOnce)
 			frame();
 		Death_sequence_aborted = true;
 		EXPECT_EQ(frame(), Sim.player_dead_result);
-		EXPECT_EQ(Sim.count("belongings"), 1u);
+		EXPECT_EQ(laser_drops(), 2u) << "the belongings dropped once";
 		EXPECT_EQ(Sim.count("player_dead"), 1u);
 		sim_stop();
 	}

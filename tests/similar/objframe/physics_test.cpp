@@ -106,7 +106,10 @@ TEST_F(Physics, EightCountedTriesAndHitsThatDoNotCount)
 		const fixed32 last_counted_z = 8 * F1_0 + static_cast<fixed32>(PHYS_MAX_TRIES - 1 + free_hits) * 4 * F1_0;
 		EXPECT_NEAR(robot->pos.z, last_counted_z - robot->size - F1_0 / 4, F1_0 / 4);
 		EXPECT_EQ(obj_ai_state(*robot)->physics_tries, PHYS_MAX_TRIES - 1);
-		EXPECT_EQ(Sim.count("robot_hit"), r.with_free_hits ? 2u : 0u) << "the mines were met";
+		unsigned mines_met = 0;
+		for (unsigned i = 0; i < Objects.count; ++i)
+			mines_met += Objects[i].type == OBJ_WEAPON && (Objects[i].flags & OF_SHOULD_BE_DEAD);
+		EXPECT_EQ(mines_met, r.with_free_hits ? 2u : 0u) << "the mines were met (and went)";
 		sim_stop();
 	}
 }
