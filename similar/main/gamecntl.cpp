@@ -31,4 +31,9 @@ ZV_UNBUILT zvc::window_event_result gamecntl_input_handler(const zvc::window_eve
 	(void)event; return zvc::window_event_result::ignored; // TODO(unbuilt): game keys, cheat codes, the control record and its one-shot actions
 }
 
+ZV_UNBUILT unsigned gamecntl_select_bomb_type()
+{
+	return 2; // TODO(unbuilt): the smart mine when the toggle bit is set, flipping the bit when that kind is out
+}
+
 }
