@@ -94,9 +94,9 @@ struct cockpit_layout
 // pictures; the rest sit in the panels the sample pictures leave for them.
 constexpr cockpit_layout Layouts[2][2] = {
 	{
-		{{{61, 149, 122, 194}, {200, 149, 264, 194}}, {70, 131}, {190, 131}, {44, 158}, {151, 160}, {275, 186},
+		{{{71, 151, 114, 192}, {208, 151, 255, 192}}, {70, 131}, {190, 131}, {44, 158}, {151, 160}, {275, 186},
 			{142, 152}, {154, 130}, {7, 181}, {{272, 148}, {272, 158}, {272, 168}}, {}, {}, {}, {}, {}, {}, {}},
-		{{{119, 362, 243, 471}, {402, 361, 530, 470}}, {138, 314}, {379, 314}, {88, 378}, {303, 385}, {546, 445},
+		{{{141, 364, 231, 463}, {416, 364, 509, 463}}, {138, 314}, {379, 314}, {88, 378}, {303, 385}, {546, 445},
 			{283, 369}, {308, 314}, {14, 434}, {{544, 355}, {544, 379}, {544, 403}}, {}, {}, {}, {}, {}, {}, {}},
 	},
 	{
@@ -759,26 +759,22 @@ struct cockpit_pieces
 };
 cockpit_pieces Pieces;
 
-struct window_ranges
+// The weapon windows of the full cockpit, made transparent in the decoded picture: per row two x ranges
+// (ends included). The sample pictures' windows are rectangles, so every row has the same ranges; the
+// low picture's rows from 151, the high one's from 364.
+using window_row = std::array<int, 4>;
+template <std::size_t N>
+constexpr std::array<window_row, N> window_rows(int a0, int a1, int b0, int b1)
 {
-	int first_row;
-	// Per row: two x ranges (ends included).
-	const std::array<std::array<int, 4>, 46> *rows;
-	int count;
-	box cuts[2];
-};
-
-// The weapon windows of the full cockpit: rectangular in the sample pictures, so every row has the same
-// ranges; the low picture's rows from 151, the high one's from 364.
-constexpr std::array<std::array<int, 4>, 46> make_ranges(int a0, int a1, int b0, int b1)
-{
-	std::array<std::array<int, 4>, 46> r{};
+	std::array<window_row, N> r{};
 	for (auto &row : r)
 		row = {a0, a1, b0, b1};
 	return r;
 }
-constexpr auto Window_rows_low = make_ranges(71, 114, 208, 255);
-constexpr auto Window_rows_high = make_ranges(141, 231, 416, 509);
+constexpr int WINDOW_FIRST_ROW_LOW = 151;
+constexpr int WINDOW_FIRST_ROW_HIGH = 364;
+constexpr auto Window_rows_low = window_rows<42>(71, 114, 208, 255);
+constexpr auto Window_rows_high = window_rows<100>(141, 231, 416, 509);
 
 const zvc::gr_bitmap *cockpit_picture(int mode)
 {
@@ -828,18 +824,22 @@ bool cut_pieces(const zvc::gr_bitmap &pic)
 	zvc::gr_bitmap_init(Pieces.decoded, zvc::bm_mode::linear, 0, 0, pic.width, pic.height, pic.width, base);
 	Pieces.decoded.flags = zvc::BM_FLAG_TRANSPARENT;
 	const bool hires = screen_hires();
-	const int first_row = hires ? 364 : 151;
-	const auto &ranges = hires ? Window_rows_high : Window_rows_low;
-	for (std::size_t r = 0; r < ranges.size(); ++r)
-	{
-		const int y = first_row + int(r);
-		if (y >= pic.height)
-			break;
-		std::uint8_t *row = base + std::size_t(y) * pic.width;
-		for (int k = 0; k < 4; k += 2)
-			for (int x = std::max(0, ranges[r][unsigned(k)]); x <= ranges[r][unsigned(k + 1)] && x < pic.width; ++x)
-				row[x] = zvc::TRANSPARENT_COLOUR;
-	}
+	const auto clear_rows = [&](int first_row, const auto &ranges) {
+		for (std::size_t r = 0; r < ranges.size(); ++r)
+		{
+			const int y = first_row + int(r);
+			if (y >= pic.height)
+				break;
+			std::uint8_t *row = base + std::size_t(y) * pic.width;
+			for (int k = 0; k < 4; k += 2)
+				for (int x = std::max(0, ranges[r][unsigned(k)]); x <= ranges[r][unsigned(k + 1)] && x < pic.width; ++x)
+					row[x] = zvc::TRANSPARENT_COLOUR;
+		}
+	};
+	if (hires)
+		clear_rows(WINDOW_FIRST_ROW_HIGH, Window_rows_high);
+	else
+		clear_rows(WINDOW_FIRST_ROW_LOW, Window_rows_low);
 	const box cuts_low[2] = {{61, 149, 62, 46}, {200, 149, 65, 46}};
 	const box cuts_high[2] = {{119, 362, 125, 110}, {402, 361, 129, 110}};
 	for (int i = 0; i < 2; ++i)
