@@ -586,7 +586,7 @@ void gauges_cloak_fade_step(cloak_fade_state &fade, const player_ship_state &ps,
 	else if (fade.level > 32)
 		fade.step = -2;
 	fade.timer += frame_time;
-	while (fade.timer > 1024)
+	while (fade.timer >= 1024)
 	{
 		fade.level = std::clamp(fade.level + fade.step, 0, 33);
 		fade.timer -= 1024;
