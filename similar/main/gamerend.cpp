@@ -8,6 +8,7 @@
 #include "common/raster/colour.h"
 #include "common/raster/draw2d.h"
 #include "common/raster/gr.h"
+#include "common/raster/rle.h"
 #include "similar/2d/font.h"
 #include "similar/arch/sdl/video.h"
 #include "similar/main/bm.h"
@@ -31,7 +32,11 @@
 #include "similar/main/playsave.h"
 #include "similar/main/render.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 
 namespace ZV_NS {
 
@@ -86,6 +91,70 @@ int small_line(const zvc::grs_font &f)
 	return int(float(f.height + f.height / 5) * gr_font_scale_y());
 }
 
+// The cockpit pictures decoded once, with the runs of opaque pixels of each row, so a frame copies rows
+// instead of walking the run-length data. Rebuilt when the picture or the palette changes.
+constexpr std::size_t COCKPIT_CACHE_BYTES = 307200;
+struct cockpit_cache
+{
+	const zvc::gr_bitmap *source = nullptr;
+	const std::uint8_t *data = nullptr;
+	unsigned width = 0, height = 0;
+	std::vector<std::uint8_t> pixels;
+	std::vector<std::uint32_t> row_first;               // height + 1 entries into spans
+	std::vector<std::array<std::uint16_t, 2>> spans;    // opaque [x0, x1)
+};
+std::array<cockpit_cache, 3> Cockpit_caches;
+
+bool cockpit_cache_build(cockpit_cache &c, const zvc::gr_bitmap &bm)
+{
+	c.source = &bm;
+	c.data = bm.pixels;
+	c.width = bm.width;
+	c.height = bm.height;
+	c.spans.clear();
+	c.row_first.clear();
+	const std::size_t bytes = std::size_t(bm.width) * bm.height;
+	if (bytes > COCKPIT_CACHE_BYTES)
+	{
+		c.pixels.clear();
+		return false;
+	}
+	c.pixels.assign(bytes, zvc::TRANSPARENT_COLOUR);
+	std::uint8_t *const base = c.pixels.data();
+	if (bm.flags & zvc::BM_FLAG_RLE)
+	{
+		zvc::rle_row_iterator rows(bm);
+		for (unsigned y = 0; y < bm.height; ++y)
+		{
+			std::uint8_t *out = base + std::size_t(y) * bm.width;
+			rows.decode(out, out + bm.width);
+		}
+	}
+	else
+		for (unsigned y = 0; y < bm.height; ++y)
+			std::memcpy(base + std::size_t(y) * bm.width, bm.pixels + std::size_t(y) * unsigned(bm.row_size), bm.width);
+	const bool transparent = bm.flags & zvc::BM_FLAG_TRANSPARENT;
+	for (unsigned y = 0; y < bm.height; ++y)
+	{
+		c.row_first.push_back(std::uint32_t(c.spans.size()));
+		const std::uint8_t *row = base + std::size_t(y) * bm.width;
+		for (unsigned x = 0; x < bm.width;)
+		{
+			if (transparent && row[x] == zvc::TRANSPARENT_COLOUR)
+			{
+				++x;
+				continue;
+			}
+			const unsigned x0 = x;
+			while (x < bm.width && !(transparent && row[x] == zvc::TRANSPARENT_COLOUR))
+				++x;
+			c.spans.push_back({std::uint16_t(x0), std::uint16_t(x)});
+		}
+	}
+	c.row_first.push_back(std::uint32_t(c.spans.size()));
+	return true;
+}
+
 void draw_cockpit_picture(zvc::gr_canvas &screen)
 {
 	if (cockpit_mode != CM_FULL_COCKPIT && cockpit_mode != CM_REAR_VIEW && cockpit_mode != CM_STATUS_BAR)
@@ -100,8 +169,35 @@ void draw_cockpit_picture(zvc::gr_canvas &screen)
 	const zvc::gr_bitmap &bm = GameBitmaps[bi.index];
 	if (!bm.pixels || !bm.width || !bm.height)
 		return;
-	const int y = cockpit_mode == CM_STATUS_BAR ? screen.bitmap.height - bm.height : 0;
-	zvc::gr_bitmap_draw_transparent_clipped(screen, 0, y, bm);
+	const int y0 = cockpit_mode == CM_STATUS_BAR ? screen.bitmap.height - bm.height : 0;
+	cockpit_cache &c = Cockpit_caches[unsigned(cockpit_mode)];
+	const bool fresh = c.source == &bm && c.data == bm.pixels && c.width == bm.width && c.height == bm.height;
+	if ((!fresh && !cockpit_cache_build(c, bm)) || c.pixels.empty() || screen.bitmap.mode != zvc::bm_mode::linear)
+	{
+		zvc::gr_bitmap_draw_transparent_clipped(screen, 0, y0, bm);
+		return;
+	}
+	const int sw = screen.bitmap.width, sh = screen.bitmap.height;
+	for (unsigned r = 0; r < c.height; ++r)
+	{
+		const int y = y0 + int(r);
+		if (y < 0 || y >= sh)
+			continue;
+		std::uint8_t *dst = screen.bitmap.pixels + std::size_t(y) * unsigned(screen.bitmap.row_size);
+		const std::uint8_t *src = c.pixels.data() + std::size_t(r) * c.width;
+		for (std::uint32_t s = c.row_first[r]; s < c.row_first[r + 1]; ++s)
+		{
+			const int x0 = c.spans[s][0], x1 = std::min<int>(c.spans[s][1], sw);
+			if (x1 > x0)
+				std::memcpy(dst + x0, src + x0, std::size_t(x1 - x0));
+		}
+	}
+}
+
+void cockpit_caches_forget()
+{
+	for (cockpit_cache &c : Cockpit_caches)
+		c = {};
 }
 
 void draw_gauges(zvc::gr_canvas &screen)
@@ -349,6 +445,8 @@ void gamerend_render_game_view()
 void gamerend_frame()
 {
 	set_screen_mode(SCREEN_GAME);
+	if (gauges_palette_check())
+		cockpit_caches_forget();
 	if (object *ship = local_ship())
 	{
 		gauges_frame_timers(*ship);

@@ -866,6 +866,15 @@ void gauges_free_cockpit_pieces()
 	Pieces.width = Pieces.height = 0;
 }
 
+bool gauges_palette_check()
+{
+	if (Gauges_cached_colour >= 0)
+		return false;
+	Gauges_cached_colour = colour(0, 62, 0);
+	gauges_free_cockpit_pieces();
+	return true;
+}
+
 void gauges_draw_cockpit_pieces(zvc::gr_canvas &screen)
 {
 	if (cockpit_mode != CM_FULL_COCKPIT)

@@ -26,6 +26,10 @@ struct player_ship_state;
 // The palette index the gauges last looked up for their text; -1 looks it up again (after a palette change).
 extern int Gauges_cached_colour;
 
+// After a palette change (Gauges_cached_colour -1): looks the HUD colour up again and forgets the frame
+// pieces cut from the old colours; true when it did.
+bool gauges_palette_check();
+
 // Gauge numbers (indices of Gauges and Gauges_hires).
 constexpr unsigned GAUGE_SHIELDS = 0;          // 0-9, 9 - shields / 10
 constexpr unsigned GAUGE_INVULNERABLE = 10;    // 10-19, the animation
