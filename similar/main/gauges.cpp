@@ -240,6 +240,51 @@ int primary_shown(const player_ship_state &ps)
 
 // ---- weapon boxes ----
 
+// The HUD lists of the other HUD modes: five lines per half, weapons 0-4 on the left and 5-9 on the right.
+void draw_weapon_list(zvc::gr_canvas &cv, int which, const player_ship_state &ps, const box &b)
+{
+	if (!small_font())
+		return;
+	const int step = line_step();
+	const int half = (b.right - b.left + 1) / 2;
+	char s[24];
+	for (unsigned w = 0; w < 10; ++w)
+	{
+		if (ZV_GAME == 1 && w >= 5)
+			break;
+		const int x = b.left + 2 + (w >= 5 ? half : 0), y = b.top + 2 + int(w % 5) * step;
+		if (which == 0)
+		{
+			if (w == 0)
+				std::snprintf(s, sizeof s, "%c%i", (ps.powerup_flags & PLAYER_FLAGS_QUAD_LASERS) ? 'Q' : 'L', ps.laser_level + 1);
+			else if (w == OMEGA_INDEX && cockpit_mode == CM_FULL_SCREEN)
+				std::snprintf(s, sizeof s, "O%03i", zvc::f2i(ps.omega_charge * 100));
+			else
+				std::snprintf(s, sizeof s, "%.3s", text_string(TXT_SHORT_WEAPON_NAMES + w));
+			set_small_font(cv, list_colour(gauges_primary_colour(ps, w)));
+			gr_draw_string(cv, x, y, s);
+			const char tag = w == (cockpit_mode == CM_FULL_SCREEN ? GAUSS_INDEX : VULCAN_INDEX) ? gauges_vulcan_tag_letter(ps) : 0;
+			if (tag)
+			{
+				const bool selected = ps.primary_weapon == VULCAN_INDEX || ps.primary_weapon == GAUSS_INDEX;
+				const bool owned = ps.primary_weapon_flags & ((1u << VULCAN_INDEX) | (1u << GAUSS_INDEX));
+				set_small_font(cv, list_colour(selected ? GLC_SELECTED : owned ? GLC_PAIR_LAST : GLC_NOT_OWNED));
+				font_printf(cv, x + text_width("MMM") + 1, y, "%c:%u", tag, gauges_vulcan_rounds(ps.vulcan_ammo));
+			}
+		}
+		else
+		{
+			const unsigned n = ps.secondary_ammo[w];
+			if (n < 5)
+				std::snprintf(s, sizeof s, "%i", int(n));
+			else
+				std::snprintf(s, sizeof s, "%u", n);
+			set_small_font(cv, list_colour(gauges_secondary_colour(ps, w)));
+			font_printf(cv, x, y, "%.3s %s", text_string(TXT_SHORT_WEAPON_NAMES + 10 + w), s);
+		}
+	}
+}
+
 void draw_weapon_picture(zvc::gr_canvas &cv, int which, int weapon, const player_ship_state &ps)
 {
 	const cockpit_layout &l = layout();
@@ -251,6 +296,11 @@ void draw_weapon_picture(zvc::gr_canvas &cv, int which, int weapon, const player
 	                                  : Secondary_weapon_to_weapon_info[unsigned(weapon)];
 	if (type >= MAX_WEAPON_TYPES)
 		return;
+	if (PlayerCfg.hud != 0)
+	{
+		draw_weapon_list(cv, which, ps, b);
+		return;
+	}
 	const bitmap_index bi = screen_hires() ? Weapon_info[type].hires_picture : Weapon_info[type].picture;
 	if (bi.index != 0 && bi.index < MAX_BITMAP_FILES)
 	{
@@ -263,7 +313,7 @@ void draw_weapon_picture(zvc::gr_canvas &cv, int which, int weapon, const player
 			zvc::gr_bitmap_draw_transparent_clipped(cv, x, y, bm);
 		}
 	}
-	if (PlayerCfg.hud != 0 || !set_small_font(cv, colour(0, 40, 0)))
+	if (!set_small_font(cv, colour(0, 40, 0)))
 		return;
 	const int x = b.left + (screen_hires() ? 4 : 2), y = b.top + (screen_hires() ? 4 : 2);
 	const std::size_t name = TXT_SHORT_WEAPON_NAMES + (which ? 10u : 0u) + unsigned(weapon);

@@ -11,6 +11,7 @@
 #include "similar/main/gamesave.h"
 #include "similar/main/gauges.h"
 #include "similar/main/laser.h"
+#include "similar/main/objframe.h"
 #include "similar/main/piggy.h"
 #include "similar/main/playsave.h"
 #include "similar/main/render.h"
@@ -65,7 +66,15 @@ void box_fading(object &ship)
 	Weapon_boxes[0].fade_timer = 16 * F1_0;
 }
 
-constexpr state STATES[] = {{"plain", plain}, {"low_energy", low_energy}, {"keys", keys_held}, {"cloaked", cloaked},
+void hud_lists(object &ship)
+{
+	// The other HUD mode: the boxes list the weapons, the vulcan with its rounds.
+	PlayerCfg.hud = 1;
+	ship.ctype.player_info.primary_weapon_flags |= 2;
+	ship.ctype.player_info.vulcan_ammo = 1500;
+}
+
+constexpr state STATES[] = {{"hud_lists", hud_lists}, {"plain", plain}, {"low_energy", low_energy}, {"keys", keys_held}, {"cloaked", cloaked},
 	{"invulnerable", invulnerable}, {"box_fading", box_fading}};
 
 void save_screen(const std::string &base)
@@ -147,6 +156,7 @@ protected:
 		ps.laser_level = 1;
 		ps.vulcan_ammo = 0;
 		ps.homing_object_dist = -F1_0;
+		PlayerCfg.hud = 0;
 		ship.shields = 100 * F1_0;
 		afterburner_charge = F1_0 * 3 / 4;
 		gauges_reset_old_values();
@@ -196,6 +206,40 @@ TEST_P(CockpitPictures, every_mode_and_state)
 				<< MODE_NAMES[cockpit_mode] << " " << s.name;
 			save_screen(stem() + "_" + MODE_NAMES[cockpit_mode] + "_" + s.name);
 		}
+	// A message box over the last frame, without a flip.
+	gamerend_draw_message_box("Game saved.", true);
+	save_screen(stem() + "_message_box");
+}
+
+TEST_P(CockpitPictures, cockpit_key_cycles_the_modes)
+{
+	fresh_ship();
+	game_screen_mode = SCREEN_MENU;   // the modes themselves, not the resolutions that force one
+	demo_state = ND_STATE_PLAYBACK;   // the pilot's files are not written while a demo plays
+	const struct { int from, to; } cases[] = {
+		{CM_FULL_COCKPIT, CM_STATUS_BAR}, {CM_STATUS_BAR, CM_FULL_SCREEN}, {CM_FULL_SCREEN, CM_FULL_COCKPIT},
+		{CM_LETTERBOX, CM_FULL_SCREEN},
+	};
+	for (const auto &c : cases)
+	{
+		cockpit_mode = c.from;
+		hud_message_text(HM_DEFAULT, "a message");
+		gamerend_cycle_cockpit();
+		EXPECT_EQ(cockpit_mode, c.to) << c.from;
+		EXPECT_EQ(saved_cockpit_mode, c.to);
+		EXPECT_EQ(hud_message_count, 0u);
+	}
+	// Not while the rear view is on or the player is dying.
+	cockpit_mode = CM_FULL_COCKPIT;
+	rear_view_active = 1;
+	gamerend_cycle_cockpit();
+	EXPECT_EQ(cockpit_mode, CM_FULL_COCKPIT);
+	rear_view_active = 0;
+	Player_death_state = 1;
+	gamerend_cycle_cockpit();
+	EXPECT_EQ(cockpit_mode, CM_FULL_COCKPIT);
+	Player_death_state = 0;
+	demo_state = ND_STATE_NORMAL;
 }
 
 #if ZV_GAME >= 2
