@@ -11,6 +11,7 @@
 #include "common/raster/rle.h"
 #include "similar/2d/font.h"
 #include "similar/main/bm.h"
+#include "similar/main/cntrlcen.h"
 #include "similar/main/digiobj.h"
 #include "similar/main/endlevel.h"
 #include "similar/main/game.h"
@@ -513,7 +514,7 @@ void draw_numbers(zvc::gr_canvas &cv, int shields, int energy)
 	}
 }
 
-void draw_status_bar_lines(zvc::gr_canvas &cv, const player_record &plr, const cockpit_layout &l, bool hires)
+void draw_status_bar_lines(zvc::gr_canvas &cv, const player_record &plr, const cockpit_layout &l)
 {
 	const std::uint8_t green = colour(0, 40, 0);
 	if (!set_small_font(cv, green))
@@ -557,7 +558,6 @@ void draw_status_bar_lines(zvc::gr_canvas &cv, const player_record &plr, const c
 		gr_canvas_set_font_colours(cv, colour(0, gauges_score_add_green(score_add_timer), 0), -1);
 		gr_draw_string(cv, l.sb_score.x - text_width(s), y, s);
 	}
-	(void)hires;
 }
 
 }
@@ -708,7 +708,8 @@ int gauges_energy_blank_width(int energy, bool hires)
 
 void add_points_to_score(int points, player_record &player)
 {
-	// TODO(unbuilt): newdemo_write_player_score while a demo is recorded
+	if (demo_state == ND_STATE_RECORDING)
+		newdemo_write_player_score(player.score + points);
 	const int old_score = player.score;
 	player.score += points;
 	if (game_mode_flags & GM_NETWORK)
@@ -965,8 +966,11 @@ void gauges_draw_cockpit_gauges(zvc::gr_canvas &screen)
 	const int energy = rounded_units(ps.energy);
 	const std::uint8_t black = colour(0, 0, 0);
 	draw_weapon_boxes(screen, ps);
+	const bool recording = demo_state == ND_STATE_RECORDING;
 	if (cockpit_mode == CM_FULL_COCKPIT)
 	{
+		if (recording)
+			newdemo_write_energy(energy);
 		draw_gauge(screen, GAUGE_ENERGY_LEFT, l.energy_left);
 		draw_gauge(screen, GAUGE_ENERGY_RIGHT, l.energy_right);
 		blank_energy_bars(screen, energy, l, hires);
@@ -982,6 +986,11 @@ void gauges_draw_cockpit_gauges(zvc::gr_canvas &screen)
 		draw_shield_picture(screen, *ship, l.shield);
 		draw_gauge(screen, GAUGE_NUMERICAL, l.readout);
 		draw_numbers(screen, shields, energy);
+		if (recording)
+		{
+			newdemo_write_shields(shields);
+			newdemo_write_player_flags(ps.powerup_flags);
+		}
 		draw_keys(screen, ps, l, false);
 		const bool warn = !exit_sequence_state && ps.homing_object_dist >= 0 && (game_time & 0x4000);
 		draw_gauge(screen, warn ? GAUGE_HOMING_WARNING_ON : GAUGE_HOMING_WARNING_OFF, l.homing);
@@ -1007,7 +1016,7 @@ void gauges_draw_cockpit_gauges(zvc::gr_canvas &screen)
 	if (set_small_font(screen, colour(28, 28, 46)))
 		font_printf(screen, int(double(screen.bitmap.width) / 2.266), l.sb_shield_number.y, "%d", shields);
 	draw_keys(screen, ps, l, true);
-	draw_status_bar_lines(screen, plr, l, hires);
+	draw_status_bar_lines(screen, plr, l);
 }
 
 // ---- the HUD of the modes without cockpit ----
@@ -1046,13 +1055,31 @@ void gauges_draw_hud(zvc::gr_canvas &view)
 			gr_canvas_set_font_colours(view, green, -1);
 		}
 	}
+	// A network game's time limit: the seconds left, until the reactor is destroyed.
+	if ((game_mode_flags & GM_NETWORK) && Netgame.play_time_allowed > 0 && !Reactor_destroyed)
+	{
+		const int left = Netgame.play_time_allowed * 5 * 60 - zvc::f2i(level_time_for_limit) + 1;
+		gr_canvas_set_font_colours(view, colour(0, 62, 0), -1);
+		std::snprintf(s, sizeof s, "T - %5d", left);
+		gr_draw_string(view, w - text_width(s) - 2, 3 + 2 * step, s);
+		gr_canvas_set_font_colours(view, green, -1);
+	}
 	const int energy = rounded_units(ps.energy);
 	const int shields = rounded_units(ship->shields);
 	int y = h - step * (ZV_GAME >= 2 ? 4 : 3);
 	font_printf(view, 2, y, "%s: %i", text_string(TXT_ENERGY), energy);
 	font_printf(view, 2, y + step, "%s: %i", text_string(TXT_SHIELD), shields);
+	if (demo_state == ND_STATE_RECORDING)
+	{
+		newdemo_write_energy(energy);
+		newdemo_write_shields(shields);
+	}
 	if constexpr (ZV_GAME >= 2)
+	{
 		font_printf(view, 2, y + 2 * step, "burn: %d%%", zvc::f2i(afterburner_charge * 100));
+		if (demo_state == ND_STATE_RECORDING)
+			newdemo_write_afterburner(afterburner_charge);
+	}
 	// The weapons at the bottom right: the primary, the secondary with its count, the bomb count.
 	const char *primary = text_string(TXT_SHORT_WEAPON_NAMES + ps.primary_weapon % 10);
 	if (ps.primary_weapon == 0)
@@ -1073,7 +1100,6 @@ void gauges_draw_hud(zvc::gr_canvas &view)
 	}
 	draw_bomb_count(view, ps, {w - 36 * (screen_hires() ? 2 : 1), y + 2 * step}, green, false);
 	// Keys in a column at the left, under the top.
-	const cockpit_layout &l = Layouts[0][screen_hires() ? 1 : 0];
 	constexpr std::uint32_t key_flags[3] = {PLAYER_FLAGS_BLUE_KEY, PLAYER_FLAGS_GOLD_KEY, PLAYER_FLAGS_RED_KEY};
 	int ky = 2;
 	for (unsigned k = 0; k < 3; ++k)
@@ -1082,7 +1108,6 @@ void gauges_draw_hud(zvc::gr_canvas &view)
 			draw_gauge(view, GAUGE_BLUE_KEY + k, {2, ky});
 			ky += gauge_height(GAUGE_BLUE_KEY + k) + 2;
 		}
-	(void)l;
 	gauges_draw_reticle(view, Player_num, PlayerCfg.rettype, true);
 }
 
