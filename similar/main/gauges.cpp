@@ -1135,7 +1135,18 @@ void gauges_draw_reticle(zvc::gr_canvas &canvas, unsigned player, int type, bool
 	object &ship = Objects[Players[player].objnum];
 	const player_ship_state &ps = ship.ctype.player_info;
 	const int cx = canvas.bitmap.width / 2, cy = canvas.bitmap.height / 2;
-	const bool primary_ready = player == Player_num && player_can_fire_primary(ship);
+	// Ready: the fire time has come and the energy and ammunition suffice.
+	bool primary_ready = player == Player_num && player_can_fire_primary(ship);
+	if (primary_ready && ps.primary_weapon < Primary_weapon_to_weapon_info.size())
+	{
+		const unsigned type = Primary_weapon_to_weapon_info[ps.primary_weapon];
+		if (type < MAX_WEAPON_TYPES)
+		{
+			const weapon_info &wi = Weapon_info[type];
+			const bool uses_rounds = ps.primary_weapon == VULCAN_INDEX || ps.primary_weapon == GAUSS_INDEX;
+			primary_ready = ps.energy >= wi.energy_usage && (!uses_rounds || ps.vulcan_ammo >= wi.ammo_usage);
+		}
+	}
 	const int primary_state = !primary_ready ? 0 : (ps.primary_weapon == 0 && (ps.powerup_flags & PLAYER_FLAGS_QUAD_LASERS)) ? 2 : 1;
 	const bool secondary_ready = player == Player_num && player_can_fire_secondary(ship) &&
 		ps.secondary_ammo[ps.secondary_weapon % MAX_SECONDARY_WEAPONS];

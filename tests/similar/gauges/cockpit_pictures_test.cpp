@@ -277,6 +277,21 @@ TEST_P(CockpitPictures, guided_missile_view_and_a_cockpit_window)
 	EXPECT_EQ(Weapon_boxes[1].user, WBU_GUIDED);
 	save_screen(stem() + "_full_guided_window");
 
+	// Full screen: the window is a square of 44 pixels (106 high) a fifteenth of the screen above the
+	// bottom, right of the centre by a tenth of its size, outlined in blue.
+	game_select_cockpit_mode(CM_FULL_SCREEN);
+	game_reinit_cockpit_view();
+	gamerend_frame();
+	const auto [w, h] = GetParam();
+	const int size = w >= 640 ? 106 : 44;
+	const int x = int(w) / 2 + size / 10, y = int(h) - size - int(h) / 15;
+	const zvc::gr_canvas &cv = zvc::gr_current_screen->canvas;
+	const std::uint8_t blue = zvc::gr_find_closest_colour(0, 0, 64);
+	EXPECT_EQ(cv.bitmap.pixels[std::size_t(y) * unsigned(cv.bitmap.row_size) + unsigned(x)], blue);
+	EXPECT_EQ(cv.bitmap.pixels[std::size_t(y + size - 1) * unsigned(cv.bitmap.row_size) + unsigned(x + size - 1)], blue);
+	EXPECT_EQ(Weapon_boxes[1].copied_to_screen, 1);
+	save_screen(stem() + "_fullscreen_guided_window");
+
 	Player_guided_missiles[0] = {};
 	--Objects.count;
 	missile = {};
