@@ -34,6 +34,9 @@ extern std::array<std::int32_t, CHEAT_STATE_WORDS> cheat_state;
 
 // Every input event of the game window: game keys, cheats, then the control record.
 zvc::window_event_result gamecntl_input_handler(const zvc::window_event &event);
+// The bomb the drop-bomb control drops: secondary slot 7 (smart mine) when the toggle bit is set, else 2
+// (proximity bomb); when that kind has no ammunition and the other has, the bit flips for the next call.
+unsigned gamecntl_select_bomb_type();
 
 // Whether the full-map cheat (the automap shows every segment) is on.
 bool cheat_full_map();

@@ -110,4 +110,29 @@ ZV_UNBUILT void newdemo_write_guided_end()
 	// TODO(unbuilt): records the end of the guided-missile view
 }
 
+ZV_UNBUILT void newdemo_write_player_score(int score)
+{
+	(void)score; // TODO(unbuilt): records the player's score
+}
+
+ZV_UNBUILT void newdemo_write_shields(int shields)
+{
+	(void)shields; // TODO(unbuilt): records the shields shown
+}
+
+ZV_UNBUILT void newdemo_write_energy(int energy)
+{
+	(void)energy; // TODO(unbuilt): records the energy shown
+}
+
+ZV_UNBUILT void newdemo_write_afterburner(zvc::fixed32 charge)
+{
+	(void)charge; // TODO(unbuilt): records the afterburner's charge
+}
+
+ZV_UNBUILT void newdemo_write_player_flags(std::uint32_t flags)
+{
+	(void)flags; // TODO(unbuilt): records the ship's flags
+}
+
 }

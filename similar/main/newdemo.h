@@ -56,6 +56,13 @@ void newdemo_write_hud_message(const char *text);
 // The start and the end of the death view.
 void newdemo_write_letterbox();
 void newdemo_write_restore_cockpit();
+// The gauges' values of a recorded frame: score, shields and energy (whole units), the afterburner's
+// charge, the ship's flags.
+void newdemo_write_player_score(int score);
+void newdemo_write_shields(int shields);
+void newdemo_write_energy(int energy);
+void newdemo_write_afterburner(zvc::fixed32 charge);
+void newdemo_write_player_flags(std::uint32_t flags);
 
 // The local guided missile's view starts and ends.
 void newdemo_write_guided_start();

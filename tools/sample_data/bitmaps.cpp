@@ -981,7 +981,9 @@ struct rect {
 image cockpit(unsigned w, unsigned h)
 {
 	const float sx = float(w) / 320.f, sy = float(h) / 200.f;
-	const rect boxes[] = {{61, 149, 62, 46}, {200, 149, 65, 46}};
+	// The weapon windows: the game cuts the frame pieces (61, 149, 62 x 46) and (200, 149, 65 x 46) and sees
+	// the boxes through x 71..114 and 208..255 of rows 151 to 192.
+	const rect boxes[] = {{71, 151, 44, 42}, {208, 151, 48, 42}};
 	const rect slots[] = {{69, 130, 66, 10}, {189, 130, 66, 10}, {43, 157, 14, 34}, {150, 159, 20, 20},
 		{152, 128, 18, 20}};
 	struct lamp {
