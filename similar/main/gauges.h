@@ -8,5 +8,7 @@ extern int Gauges_cached_colour;
 
 // Forgets the values the gauges last drew, so everything is drawn again.
 void gauges_reset_old_values();
+// Asks for the afterburner gauge to be drawn again (its charge moved to another of its 45 steps).
+void gauges_request_afterburner_redraw();
 
 }

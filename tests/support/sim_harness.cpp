@@ -11,6 +11,7 @@
 #include "similar/main/gameseg.h"
 #include "similar/main/gameseq.h"
 #include "similar/main/hud.h"
+#include "similar/main/kconfig.h"
 #include "similar/main/laser.h"
 #include "similar/main/multi.h"
 #include "similar/main/newdemo.h"
@@ -132,6 +133,8 @@ void reset_globals(fixed32 frame_time, std::uint32_t seed)
 	Game_suspended = 0;
 	Player_in_volatile_wall = {};
 	Player_guided_missiles = {};
+	Controls = {};
+	controls_reset_cruise_speed();
 	PlayerCfg.auto_leveling = 0;
 	Persistent_debris = false;
 	Object_signature_counter = 0;
