@@ -23,6 +23,21 @@ ZV_UNBUILT void omega_recharge_frame(object &ship)
 	(void)ship; // TODO(unbuilt): recharges the omega cannon from the ship's energy
 }
 
+ZV_UNBUILT void player_fire_flare(object &ship)
+{
+	(void)ship; // TODO(unbuilt): spends the flare's energy and fires weapon 9 from gun 6
+}
+
+ZV_UNBUILT void player_fire_secondary(object &ship, bool drop_bomb)
+{
+	(void)ship, (void)drop_bomb; // TODO(unbuilt): fires the selected secondary (or drops a bomb) when ammunition is left
+}
+
+ZV_UNBUILT int player_secondary_fire_count(const object &ship)
+{
+	(void)ship; return 1; // TODO(unbuilt): the fire count of the selected secondary's weapon record
+}
+
 ZV_UNBUILT void guided_missile_release(unsigned pnum)
 {
 	(void)pnum; // TODO(unbuilt): the player's guided missile stops being steered

@@ -24,6 +24,12 @@ extern const std::array<std::uint8_t, 10> Primary_weapon_to_weapon_info;
 void player_primary_fire_frame(object &ship);
 // Once a frame: the omega cannon's charge comes back.
 void omega_recharge_frame(object &ship);
+// Fires one flare from the local ship (energy cost, weapon 9 from gun 6).
+void player_fire_flare(object &ship);
+// Fires one of the selected secondary weapon, or drops one bomb (gamecntl_select_bomb_type's kind).
+void player_fire_secondary(object &ship, bool drop_bomb);
+// The shots one press of the secondary fire gives: the fire count of the selected secondary's weapon.
+int player_secondary_fire_count(const object &ship);
 // The player's guided missile flies on unguided.
 void guided_missile_release(unsigned pnum);
 // Each player's guided missile in flight, with its signature at firing (the slot may be reused).
