@@ -1,0 +1,350 @@
+// The game window's keys and the flight they give, as input events through the event loop on the sample
+// mission's first level: a scripted flight from the start through the first door, the one-shot actions
+// of the control record, energy to shield, the cockpit cycle, the pause window and the cheat codes.
+#include "tests/similar/game/game_fixture.h"
+
+#include "common/arch/sdl/key.h"
+#include "common/misc/rand.h"
+#include "similar/main/automap.h"
+#include "similar/main/bm.h"
+#include "similar/main/collide.h"
+#include "similar/main/gamedata.h"
+#include "similar/main/gamefont.h"
+#include "similar/main/gamerend.h"
+#include "similar/main/gamesave.h"
+#include "similar/main/gameseg.h"
+#include "similar/main/laser.h"
+#include "similar/main/lighting.h"
+#include "similar/main/objframe.h"
+#include "similar/main/piggy.h"
+#include "similar/main/text.h"
+#include "similar/main/wall.h"
+#include "similar/main/weapon.h"
+#include "tests/support/test_support.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ZV_NS {
+
+// What the keys ask of the modules not built yet, counted by name.
+std::map<std::string, std::vector<int>> Key_calls;
+
+// The door a ship bumps opens (the collision module's part, not built yet).
+std::uint8_t collide_object_with_wall(objptridx obj, fixed32, segptridx hitseg, unsigned hitside, const vec3 &)
+{
+	const std::uint16_t wall = hitseg->sides[hitside].wall_num;
+	if (obj->type == OBJ_PLAYER && !zvc::wall_number_is_none(wall) && Walls[wall].type == WALL_DOOR)
+	{
+		wall_open_door(hitseg, hitside);
+		Key_calls["door"].push_back(static_cast<int>(hitseg.get_index()));
+	}
+	return 1;
+}
+void player_fire_flare(object &) { Key_calls["flare"].push_back(0); }
+void player_fire_secondary(object &, bool drop_bomb) { Key_calls[drop_bomb ? "bomb" : "secondary"].push_back(0); }
+void primary_weapon_cycle(object &) { Key_calls["cycle_primary"].push_back(0); }
+void secondary_weapon_cycle(object &) { Key_calls["cycle_secondary"].push_back(0); }
+void primary_weapon_key_select(object &, unsigned key) { Key_calls["primary_key"].push_back(static_cast<int>(key)); }
+void secondary_weapon_key_select(object &, unsigned key) { Key_calls["secondary_key"].push_back(static_cast<int>(key)); }
+void do_automap() { Key_calls["automap"].push_back(0); }
+void gamerend_cycle_cockpit() { Key_calls["cockpit"].push_back(0); }
+void open_game_menu() { Key_calls["game_menu"].push_back(0); }
+
+}
+
+namespace game_test {
+namespace {
+
+class GameKeys : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		saved_args_ = zvc::Game_args;
+		const std::string hog = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+		ASSERT_TRUE(PHYSFS_mount(zvtest::game_sample_dir().c_str(), nullptr, 1));
+		ASSERT_TRUE(PHYSFS_mount(hog.c_str(), nullptr, 1)) << hog;
+		zvc::Game_args.snd_no_sound = true;
+		zvc::Game_args.ctl_no_joystick = false;
+		zvc::Game_args.ctl_no_mouse = false;
+		load_text();
+		gamedata_init();
+		if constexpr (ZV_GAME == 2)
+			piggy_init_pigfile("groupa.pig");
+		gamefont_load_all();
+		reset_player_config();
+		Key_calls.clear();
+		reset_game_state();
+		test_clock::install();
+		zvc::game_srand(1234u);
+		lighting_reset();
+		Object_signature_counter = 0;
+		init_object_table();
+		ASSERT_EQ(load_level(ZV_GAME == 1 ? "level01.rzl" : "level01.rl2"), 0);
+		for (unsigned i = 0; i <= highest_object_index(); ++i)
+			if (Objects[i].type == OBJ_PLAYER)
+			{
+				Players[0].objnum = static_cast<std::uint16_t>(i);
+				Local_player_object = &Objects[i];
+				break;
+			}
+		ASSERT_NE(Local_player_object, nullptr);
+		current_game_window = nullptr;
+		game_start();
+		ASSERT_NE(current_game_window, nullptr);
+		Viewer_object = Local_player_object;
+	}
+	void TearDown() override
+	{
+		while (zvc::window *w = zvc::window_get_first())
+			zvc::window_close(w);
+		Viewer_object = nullptr;
+		gamefont_unload_all();
+		gamedata_close();
+		mine_tables_reset();
+		test_clock::remove();
+		reset_game_state();
+		reset_player_config();
+		zvc::Game_args = saved_args_;
+	}
+	static object &ship() { return *Local_player_object; }
+	static void key(int code, bool down = true)
+	{
+		zvc::window_event e(down ? zvc::EVENT_KEY_COMMAND : zvc::EVENT_KEY_RELEASE);
+		e.keycode = code;
+		zvc::event_send(e);
+	}
+	static void tap(int code)
+	{
+		key(code, true);
+		key(code & 0xff, false);
+	}
+	static void type(const char *text)
+	{
+		for (const char *p = text; *p; ++p)
+		{
+			const char *rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+			const int starts[] = {zvc::KEY_Q, zvc::KEY_A, zvc::KEY_Z};
+			for (unsigned r = 0; r < 3; ++r)
+				if (const char *at = std::strchr(rows[r], *p))
+					tap(starts[r] + static_cast<int>(at - rows[r]));
+		}
+	}
+	// One pass of the event loop 33 ms of the test clock later: with no input waiting, the idle event, then
+	// the draw pass that runs the game frame.
+	static void frame()
+	{
+		test_clock::now_ms += 33;
+		zvc::event_process();
+	}
+	static std::size_t calls(const char *what) { return Key_calls[what].size(); }
+	headless_screen screen_;
+	zvc::game_args saved_args_;
+};
+
+// Scripted keys fly the ship from its start in the hall's corner to the corridor, through the door
+// (which opens when the ship bumps it) into the corridor's next segment, and stop it there.
+TEST_F(GameKeys, ScriptedKeysFlyTheShipThroughTheFirstDoor)
+{
+	const int start = ship().segnum;
+	const int corridor = find_segment_of_point(vec3{30 * F1_0, 10 * F1_0, 70 * F1_0}, -1);
+	const int beyond = find_segment_of_point(vec3{30 * F1_0, 10 * F1_0, 90 * F1_0}, -1);
+	ASSERT_GE(corridor, 0);
+	ASSERT_GE(beyond, 0);
+	ASSERT_EQ(ship().orient.forward, (vec3{0, 0, F1_0})) << "the start faces along +z";
+	// Slide right to the corridor's line (x 30), then fly forward.
+	key(zvc::KEY_PAD3);
+	unsigned f = 0;
+	for (; f < 600 && ship().pos.x < 23 * F1_0; ++f)
+		frame();
+	key(zvc::KEY_PAD3, false);
+	key(zvc::KEY_PAD1);
+	for (int i = 0; i < 600 && ship().mtype.phys_info.velocity.x > 0; ++i)
+		frame();
+	key(zvc::KEY_PAD1, false);
+	EXPECT_GT(ship().pos.x, 25 * F1_0);
+	EXPECT_LT(ship().pos.x, 35 * F1_0) << "in the corridor's line";
+	EXPECT_LE(ship().mtype.phys_info.velocity.x, 0) << "the slide is braked";
+	key(zvc::KEY_A);
+	bool in_corridor = false;
+	for (f = 0; f < 900 && ship().pos.z < 88 * F1_0; ++f)
+	{
+		frame();
+		in_corridor |= ship().segnum == corridor;
+	}
+	key(zvc::KEY_A, false);
+	EXPECT_TRUE(in_corridor);
+	EXPECT_GE(calls("door"), 1u) << "the ship bumped the door";
+	// Brake to a stop.
+	key(zvc::KEY_Z);
+	for (int i = 0; i < 600 && ship().mtype.phys_info.velocity.z > 0; ++i)
+		frame();
+	key(zvc::KEY_Z, false);
+	for (int i = 0; i < 30; ++i)
+		frame();
+	EXPECT_NE(start, beyond);
+	EXPECT_EQ(ship().segnum, beyond);
+	EXPECT_GT(ship().pos.z, 80 * F1_0);
+}
+
+TEST_F(GameKeys, ControlActionsFireSelectAndCycleOncePerPress)
+{
+	tap(zvc::KEY_F);
+	EXPECT_EQ(calls("flare"), 1u);
+	tap(zvc::KEY_F);
+	EXPECT_EQ(calls("flare"), 1u) << "a quarter second between flares";
+	test_clock::now_ms += 2100;
+	frame();
+	tap(zvc::KEY_F);
+	EXPECT_EQ(calls("flare"), 2u);
+	key(zvc::KEY_SPACEBAR);
+	key(zvc::KEY_SPACEBAR, false);
+	EXPECT_EQ(calls("secondary"), 1u);
+	tap(zvc::KEY_B);
+	EXPECT_EQ(calls("bomb"), 1u);
+	tap(zvc::KEY_COMMA);
+	tap(zvc::KEY_PERIOD);
+	tap(zvc::KEY_PERIOD);
+	EXPECT_EQ(calls("cycle_primary"), 1u);
+	EXPECT_EQ(calls("cycle_secondary"), 2u);
+	tap(zvc::KEY_2);
+	tap(zvc::KEY_7);
+	EXPECT_EQ(Key_calls["primary_key"], (std::vector<int>{1}));
+	EXPECT_EQ(Key_calls["secondary_key"], (std::vector<int>{1}));
+	tap(zvc::KEY_TAB);
+	tap(zvc::KEY_F4);
+	EXPECT_EQ(calls("automap"), 2u);
+	tap(zvc::KEY_ESC);
+	EXPECT_EQ(calls("game_menu"), 1u);
+	if constexpr (ZV_GAME >= 2)
+	{
+		ship().ctype.player_info.powerup_flags |= PLAYER_FLAGS_HEADLIGHT;
+		tap(zvc::KEY_H);
+		EXPECT_TRUE(ship().ctype.player_info.powerup_flags & PLAYER_FLAGS_HEADLIGHT_ON);
+	}
+}
+
+TEST_F(GameKeys, CockpitCycleOnlyForAShipAndTheDeathWaitEndsOnAKey)
+{
+	tap(zvc::KEY_F3);
+	EXPECT_EQ(calls("cockpit"), 1u);
+	object camera = ship();
+	camera.type = OBJ_CAMERA;
+	Viewer_object = &camera;
+	tap(zvc::KEY_F3);
+	EXPECT_EQ(calls("cockpit"), 1u) << "not from a camera";
+	Viewer_object = Local_player_object;
+	Player_death_state = DEATH_DYING;
+	Death_sequence_aborted = false;
+	for (const int k : {zvc::KEY_LCTRL, zvc::KEY_SPACEBAR, zvc::KEY_F1, zvc::KEY_F10, zvc::KEY_PAUSE})
+	{
+		tap(k);
+		EXPECT_FALSE(Death_sequence_aborted) << k;
+		while (zvc::window_get_front() != current_game_window)
+			zvc::window_close(zvc::window_get_front());
+	}
+	tap(zvc::KEY_X);
+	EXPECT_TRUE(Death_sequence_aborted);
+	Player_death_state = DEATH_ALIVE;
+}
+
+#if ZV_GAME >= 2
+TEST_F(GameKeys, EnergyToShieldWithItsMessages)
+{
+	player_ship_state &ps = ship().ctype.player_info;
+	struct row { bool converter; fixed32 energy, shields, energy_after, shields_after; const char *message; };
+	const row rows[] = {
+		{true, 150 * F1_0, 100 * F1_0, -1, -1, nullptr},
+		{true, 100 * F1_0, 100 * F1_0, 100 * F1_0, 100 * F1_0, "Need more than 100 energy to enable transfer"},
+		{true, 150 * F1_0, 200 * F1_0, 150 * F1_0, 200 * F1_0, "No transfer: Shields already at max"},
+		{true, 101 * F1_0, 100 * F1_0, -1, -1, nullptr},
+		{false, 150 * F1_0, 100 * F1_0, 150 * F1_0, 100 * F1_0, nullptr},
+	};
+	for (const row &r : rows)
+	{
+		frame();
+		const fixed32 step = frame_delta;
+		ps.powerup_flags = r.converter ? PLAYER_FLAGS_CONVERTER : 0;
+		ps.energy = r.energy;
+		ship().shields = r.shields;
+		hud_clear_messages();
+		tap(zvc::KEY_T);
+		const fixed32 moved = std::min<fixed32>(20 * step, r.energy - 100 * F1_0);
+		EXPECT_EQ(ps.energy, r.energy_after < 0 ? r.energy - moved : r.energy_after) << r.energy;
+		EXPECT_EQ(ship().shields, r.shields_after < 0 ? r.shields + moved / 2 : r.shields_after) << r.energy;
+		if (r.message)
+		{
+			ASSERT_GT(hud_message_count, 0u);
+			EXPECT_EQ(std::string(hud_messages[0].text.data()), r.message);
+		}
+	}
+}
+#endif
+
+TEST_F(GameKeys, PauseWindowShowsTheTimesWithHoursCarried)
+{
+	player_record &p = get_local_player();
+	p.hostages_on_board = 2;
+	p.time_level = (3600 + 61) * F1_0;
+	p.hours_level = 0;
+	p.time_total = 5 * F1_0;
+	p.hours_total = 3;
+	Difficulty_level = 1;
+	EXPECT_EQ(gamecntl_pause_text(),
+		std::string("PAUSE\n\nSkill level:  ") + text_string(14) +
+			"\nHostages on board:  2\nTime on level: 1:01:01\nTotal time in game: 3:00:05");
+	Difficulty_level = 2;
+	tap(zvc::KEY_PAUSE);
+	EXPECT_NE(zvc::window_get_front(), current_game_window);
+	EXPECT_GT(game_clock_pause_count, 0);
+	key(zvc::KEY_PAUSE);
+	EXPECT_EQ(zvc::window_get_front(), current_game_window);
+	EXPECT_EQ(game_clock_pause_count, 0);
+}
+
+TEST_F(GameKeys, EachCheatTogglesItsWordAndMarksCheatsUsed)
+{
+	if constexpr (ZV_GAME == 1)
+	{
+		type("zvarmour");
+		EXPECT_EQ(cheat_state[CHEAT_WORD_INVULNERABLE], 0) << "not before the enabling code";
+		type(Cheat_codes[0].code);
+		EXPECT_EQ(cheat_state[0], 1);
+	}
+	for (std::size_t i = ZV_GAME == 1 ? 1 : 0; i < Cheat_codes.size(); ++i)
+	{
+		const cheat_record &r = Cheat_codes[i];
+		if (r.offset == 28 || r.offset == 4 * CHEAT_WORD_TURBO)
+			continue;   // the level warp asks for a level; turbo is its own case below
+		SCOPED_TRACE(r.code);
+		const std::size_t word = static_cast<std::size_t>(r.offset) / 4;
+		const std::int32_t before = cheat_state[word];
+		type(r.code);
+		EXPECT_EQ(cheat_state[word], !before);
+		EXPECT_EQ(cheat_state[0], 1);
+		hud_clear_messages();
+	}
+	// Toggled back by typing again; a partial code does nothing.
+	cheat_state[CHEAT_WORD_GHOSTY] = 0;
+	type("zvphantom");
+	EXPECT_TRUE(cheat_fly_through_walls());
+	type("zvphantom");
+	EXPECT_FALSE(cheat_fly_through_walls());
+	type("zvphanto");
+	EXPECT_FALSE(cheat_fly_through_walls());
+	type("zvhurry");
+	EXPECT_EQ(cheat_state[CHEAT_WORD_TURBO], 1);
+	// None acts in a network game.
+	game_cheats_reset();
+	game_mode_flags = GM_NETWORK;
+	type("zvphantom");
+	EXPECT_FALSE(cheat_fly_through_walls());
+	EXPECT_EQ(cheat_state[0], 0);
+	game_mode_flags = 0;
+}
+
+}
+}
