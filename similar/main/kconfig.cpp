@@ -5,11 +5,18 @@
 #include "common/arch/sdl/key.h"
 #include "common/arch/sdl/mouse.h"
 #include "common/mathlib/vecmat.h"
+#include "common/main/console.h"
 #include "common/misc/args.h"
+#include "common/raster/colour.h"
+#include "common/raster/draw2d.h"
+#include "common/raster/gr.h"
+#include "similar/2d/font.h"
 #include "similar/main/bm.h"
 #include "similar/main/game.h"
 #include "similar/main/gauges.h"
+#include "similar/main/gamefont.h"
 #include "similar/main/laser.h"
+#include "similar/main/menu.h"
 #include "similar/main/multi.h"
 #include "similar/main/objframe.h"
 #include "similar/main/physics.h"
@@ -17,6 +24,8 @@
 #include "similar/main/weapon.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -800,9 +809,241 @@ void apply_flight_controls(object &obj)
 
 // ---- The binding screens ----
 
+namespace {
+
+// One open binding screen.
+struct kc_screen_state
+{
+	int kind = 0;
+	std::size_t citem = 0;
+	bool waiting = false;    // Enter was pressed: the next input of the item's kind is its value
+};
+
+std::uint8_t &screen_value(int kind, std::size_t item)
+{
+	if (kind == KCONFIG_WEAPON_KEYS)
+		return PlayerCfg.weapon_key_settings[item / 3 % WEAPON_KEYS][item % 3];
+	return PlayerCfg.key_settings[static_cast<std::size_t>(kind)][item % MAX_CONTROLS];
+}
+
+constexpr const char *MOUSE_BUTTON_NAMES[] = {"LEFT", "RIGHT", "MID"};
+constexpr const char *MOUSE_AXIS_NAMES[] = {"L/R", "F/B", "WHEEL"};
+
+std::string value_text(int kind, const kc_item &it, std::uint8_t v)
+{
+	if (v == BINDING_NONE)
+		return "";
+	char buf[16];
+	switch (it.type)
+	{
+	case KC_KEY:
+		return zvc::key_name(v);
+	case KC_MOUSE_BUTTON:
+		if (v < 3)
+			return MOUSE_BUTTON_NAMES[v];
+		std::snprintf(buf, sizeof buf, "M%d", v + 1);
+		return buf;
+	case KC_MOUSE_AXIS:
+		return v < 3 ? MOUSE_AXIS_NAMES[v] : "";
+	case KC_JOY_BUTTON:
+	{
+		std::string name = zvc::joy_button_name(v);
+		if (!name.empty())
+			return name;
+		std::snprintf(buf, sizeof buf, "BTN%2d", v + 1);
+		return buf;
+	}
+	case KC_JOY_AXIS:
+	{
+		std::string name = zvc::joy_axis_name(v);
+		if (!name.empty())
+			return name;
+		std::snprintf(buf, sizeof buf, "AXIS%2d", v + 1);
+		return buf;
+	}
+	case KC_INVERT:
+		return v ? "Y" : "N";
+	}
+	(void)kind;
+	return "";
+}
+
+// Stores the value in the item and takes it out of the screen's other items of the same kind.
+void screen_assign(kc_screen_state &st, std::uint8_t v)
+{
+	const kc_items_view items = kconfig_items(st.kind);
+	for (std::size_t i = 0; i < items.size(); ++i)
+		if (i != st.citem && items[i].type == items[st.citem].type && screen_value(st.kind, i) == v)
+			screen_value(st.kind, i) = BINDING_NONE;
+	screen_value(st.kind, st.citem) = v;
+	st.waiting = false;
+	kconfig_apply_player_bindings();
+}
+
+void screen_reset(int kind)
+{
+	if (kind == KCONFIG_WEAPON_KEYS)
+		PlayerCfg.weapon_key_settings = kconfig_default_weapon_keys();
+	else
+		PlayerCfg.key_settings[static_cast<std::size_t>(kind)] = kconfig_default_bindings()[static_cast<std::size_t>(kind)];
+	kconfig_apply_player_bindings();
+}
+
+void screen_draw(zvc::window &wind, const kc_screen_state &st)
+{
+	constexpr const char *TITLES[] = {"KEYBOARD", "JOYSTICK", "MOUSE", "WEAPON KEYS"};
+	zvc::gr_canvas &cv = wind.canvas();
+	const menu_units u = menu_units_now();
+	gr_clear_canvas(cv, zvc::gr_find_closest_colour(0, 0, 0));
+	gr_canvas_set_font_colours(cv, zvc::gr_find_closest_colour(28, 28, 28), -1);
+	gr_canvas_set_font(cv, &menu_font(GFONT_MEDIUM_3));
+	gr_draw_string(cv, GR_CENTRE_X, u.rg(4), TITLES[st.kind & 3]);
+	const kc_items_view items = kconfig_items(st.kind);
+	const zvc::grs_font &small = menu_font(GFONT_SMALL);
+	gr_canvas_set_font(cv, &small);
+	const std::uint8_t label_colour = zvc::gr_find_closest_colour(20, 20, 27);
+	const std::uint8_t value_colour = zvc::gr_find_closest_colour(24, 24, 24);
+	const std::uint8_t current = zvc::gr_find_closest_colour(31, 31, 0);
+	const std::uint8_t box = zvc::gr_find_closest_colour(6, 6, 12);
+	for (std::size_t i = 0; i < items.size(); ++i)
+	{
+		const kc_item &it = items[i];
+		if (i == 0 || items[i - 1].label != it.label)
+		{
+			gr_canvas_set_font_colours(cv, label_colour, -1);
+			gr_draw_string(cv, u.hu(it.x), u.rg(it.y), screen_lines(st.kind)[it.label].label);
+		}
+		else if (it.type != KC_INVERT && st.kind != KCONFIG_WEAPON_KEYS)
+		{
+			gr_canvas_set_font_colours(cv, label_colour, -1);
+			gr_draw_string(cv, u.hu(it.xinput - 4), u.rg(it.y), "OR");
+		}
+		const int x1 = u.hu(it.xinput), x2 = u.hu(it.xinput + it.w2) - 1;
+		zvc::gr_fill_rect(cv, x1, u.rg(it.y), x2, u.rg(it.y) + small.height, i == st.citem ? current : box);
+		gr_canvas_set_font_colours(cv, i == st.citem ? zvc::gr_find_closest_colour(0, 0, 0) : value_colour, -1);
+		const std::string text = st.waiting && i == st.citem ? "?" : value_text(st.kind, it, screen_value(st.kind, i));
+		gr_draw_string(cv, x1 + 1, u.rg(it.y), text.c_str());
+	}
+	gr_canvas_set_font_colours(cv, label_colour, -1);
+	gr_draw_string(cv, GR_CENTRE_X, u.rg(192), "Enter changes, ctrl-d deletes, ctrl-r resets defaults, ESC exits");
+}
+
+// The input the screen waits for, when this event is one of its kind; true when stored or cancelled.
+bool screen_take_input(kc_screen_state &st, const zvc::window_event &event)
+{
+	const kc_item &it = kconfig_items(st.kind)[st.citem];
+	switch (event.type)
+	{
+	case zvc::EVENT_KEY_COMMAND:
+	{
+		const int raw = zvc::event_key_get_raw_code(event);
+		if (raw == zvc::KEY_ESC)
+		{
+			st.waiting = false;
+			return true;
+		}
+		if (it.type == KC_KEY && raw <= 254)
+			screen_assign(st, static_cast<std::uint8_t>(raw));
+		return true;
+	}
+	case zvc::EVENT_MOUSE_BUTTON_DOWN:
+		if (it.type == KC_MOUSE_BUTTON && event.button >= 0 && event.button <= 254)
+			screen_assign(st, static_cast<std::uint8_t>(event.button));
+		return true;
+	case zvc::EVENT_JOYSTICK_BUTTON_DOWN:
+		if (it.type == KC_JOY_BUTTON && event.button >= 0 && event.button <= 254)
+			screen_assign(st, static_cast<std::uint8_t>(event.button));
+		return true;
+	case zvc::EVENT_JOYSTICK_MOVED:
+		if (it.type == KC_JOY_AXIS && event.axis >= 0 && event.axis <= 254 && std::abs(event.value) > 64)
+		{
+			zvc::console_printf(zvc::CON_DEBUG, "Axis Movement detected: Axis %i", event.axis);
+			screen_assign(st, static_cast<std::uint8_t>(event.axis));
+		}
+		return true;
+	case zvc::EVENT_MOUSE_MOVED:
+		if (it.type == KC_MOUSE_AXIS)
+		{
+			const int ax = std::abs(event.dx), ay = std::abs(event.dy), az = std::abs(event.dz);
+			if (ax > 8 || ay > 8 || az > 0)
+				screen_assign(st, static_cast<std::uint8_t>(az > 0 ? 2 : ay > ax ? 1 : 0));
+		}
+		return true;
+	default:
+		return false;
+	}
+}
+
+zvc::window_event_result screen_handler(zvc::window *wind, const zvc::window_event &event, void *userdata)
+{
+	auto *st = static_cast<kc_screen_state *>(userdata);
+	if (event.type == zvc::EVENT_WINDOW_DRAW)
+	{
+		screen_draw(*wind, *st);
+		return zvc::window_event_result::handled;
+	}
+	if (event.type == zvc::EVENT_WINDOW_CLOSE)
+	{
+		delete st;
+		return zvc::window_event_result::ignored;
+	}
+	if (st->waiting)
+		return screen_take_input(*st, event) ? zvc::window_event_result::handled : zvc::window_event_result::ignored;
+	if (event.type != zvc::EVENT_KEY_COMMAND)
+		return zvc::window_event_result::ignored;
+	const kc_items_view items = kconfig_items(st->kind);
+	const kc_item &it = items[st->citem];
+	switch (zvc::event_key_get_code(event))
+	{
+	case zvc::KEY_UP: case zvc::KEY_PAD8: st->citem = it.u; break;
+	case zvc::KEY_DOWN: case zvc::KEY_PAD2: st->citem = it.d; break;
+	case zvc::KEY_LEFT: case zvc::KEY_PAD4: st->citem = it.l; break;
+	case zvc::KEY_RIGHT: case zvc::KEY_PAD6: st->citem = it.r; break;
+	case zvc::KEY_ENTER:
+	case zvc::KEY_PADENTER:
+		if (it.type == KC_INVERT)
+		{
+			std::uint8_t &v = screen_value(st->kind, st->citem);
+			v = v == 1 ? 0 : 1;
+			kconfig_apply_player_bindings();
+		}
+		else
+			st->waiting = true;
+		break;
+	case zvc::KEY_CTRLED | zvc::KEY_D:
+	case zvc::KEY_DELETE:
+		screen_value(st->kind, st->citem) = BINDING_NONE;
+		kconfig_apply_player_bindings();
+		break;
+	case zvc::KEY_CTRLED | zvc::KEY_R:
+		screen_reset(st->kind);
+		break;
+	case zvc::KEY_ESC:
+		return zvc::window_event_result::close;
+	default:
+		return zvc::window_event_result::ignored;
+	}
+	st->citem = std::min(st->citem, items.size() - 1);
+	// TODO(unbuilt): the mouse selects the item under the pointer
+	return zvc::window_event_result::handled;
+}
+
+}
+
 void kconfig_open_screen(int kind)
 {
-	(void)kind; // TODO(unbuilt): the binding screen of the device: its items, waiting for an input, delete, reset, invert
+	if (kind < 0 || kind >= static_cast<int>(KCONFIG_SCREENS) || !zvc::gr_current_screen)
+		return;
+	set_screen_mode(SCREEN_MENU);
+	kconfig_apply_player_bindings();
+	zvc::gr_screen &screen = *zvc::gr_current_screen;
+	const zvc::grs_font &small = menu_font(GFONT_SMALL);
+	const int w = std::min<int>(screen.width, std::max(1, int(small.width)) * 320 / 7);
+	const int h = std::min<int>(screen.height, std::max(1, int(small.height)) * 200 / 5);
+	auto *st = new kc_screen_state{kind, 0, false};
+	auto *wind = new zvc::callback_window(screen.canvas, (screen.width - w) / 2, (screen.height - h) / 2, w, h,
+		screen_handler, st);
+	zvc::window_send_creation_events(wind);
 }
 
 }
