@@ -205,8 +205,9 @@ constexpr std::array<kc_item, N> build_items(const kc_line (&lines)[L])
 			kc_item &it = items[n];
 			it.x = x;
 			it.y = y;
-			it.w2 = l.kind == line_kind::weapon ? 22 : 26;
-			it.xinput = static_cast<std::int16_t>(x + (l.kind == line_kind::weapon ? 100 : 86) + c * (it.w2 + 4));
+			// Values: one or two columns with "OR" between them (the weapon keys: three, side by side).
+			it.w2 = l.kind == line_kind::weapon ? 22 : 24;
+			it.xinput = static_cast<std::int16_t>(l.kind == line_kind::weapon ? x + 100 + c * 26 : x + 80 + c * 38);
 			it.label = static_cast<std::uint8_t>(i);
 			it.action = l.action;
 			it.state_bit = 0;
@@ -916,7 +917,7 @@ void screen_draw(zvc::window &wind, const kc_screen_state &st)
 		else if (it.type != KC_INVERT && st.kind != KCONFIG_WEAPON_KEYS)
 		{
 			gr_canvas_set_font_colours(cv, label_colour, -1);
-			gr_draw_string(cv, u.hu(it.xinput - 4), u.rg(it.y), "OR");
+			gr_draw_string(cv, u.hu(it.xinput - 12), u.rg(it.y), "OR");
 		}
 		const int x1 = u.hu(it.xinput), x2 = u.hu(it.xinput + it.w2) - 1;
 		zvc::gr_fill_rect(cv, x1, u.rg(it.y), x2, u.rg(it.y) + small.height, i == st.citem ? current : box);
