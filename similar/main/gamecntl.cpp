@@ -265,14 +265,12 @@ void cheat_effect(std::int32_t offset)
 	}
 }
 
-// The secondary fire: each press adds the weapon's fire count; one shot while the count is positive.
+// The secondary fire: while held and the fire time has come, the weapon's fire count is added; one shot
+// per event while the count is positive (the firing sets the next fire time).
 void secondary_fire_step(object &ship)
 {
 	if (Controls.state[CONTROL_FIRE_SECONDARY] && player_can_fire_secondary(ship))
-	{
 		Secondary_firing_count += player_secondary_fire_count(ship);
-		Controls.state[CONTROL_FIRE_SECONDARY] = 0;
-	}
 	if (Secondary_firing_count > 0)
 	{
 		player_fire_secondary(ship, false);
