@@ -284,6 +284,44 @@ TEST_F(GameKeys, EnergyToShieldWithItsMessages)
 }
 #endif
 
+#if ZV_GAME >= 2
+TEST_F(GameKeys, BombToggleAndTheKindABombPressDrops)
+{
+	player_ship_state &ps = ship().ctype.player_info;
+	// The toggle: "Toggle Bomb" is the keyboard screen's last item.
+	PlayerCfg.key_settings[BINDING_KEYBOARD][56] = zvc::KEY_G;
+	kconfig_apply_player_bindings();
+	struct row { std::uint8_t prox, smart; bool smart_selected; bool smart_after; const char *message; };
+	const row rows[] = {
+		{0, 0, false, false, "No bombs available!"},
+		{3, 0, false, false, "No Smart mines available!"},
+		{3, 2, false, true, nullptr},
+		{0, 2, true, false, nullptr},
+	};
+	for (const row &r : rows)
+	{
+		ps.secondary_ammo[2] = r.prox;
+		ps.secondary_ammo[7] = r.smart;
+		ps.secondary_last_was_super = r.smart_selected ? 0x10 : 0;
+		hud_clear_messages();
+		tap(zvc::KEY_G);
+		EXPECT_EQ((ps.secondary_last_was_super & 0x10) != 0, r.smart_after) << int(r.prox) << "/" << int(r.smart);
+		if (r.message)
+		{
+			ASSERT_GT(hud_message_count, 0u);
+			EXPECT_EQ(std::string(hud_messages[0].text.data()), r.message);
+		}
+	}
+	// A bomb press drops the selected kind; when it is out and the other is not, the next press switches.
+	ps.secondary_last_was_super = 0x10;
+	ps.secondary_ammo[7] = 0;
+	ps.secondary_ammo[2] = 4;
+	EXPECT_EQ(gamecntl_select_bomb_type(ship()), 7u);
+	EXPECT_EQ(gamecntl_select_bomb_type(ship()), 2u);
+	EXPECT_EQ(gamecntl_select_bomb_type(ship()), 2u);
+}
+#endif
+
 TEST_F(GameKeys, PauseWindowShowsTheTimesWithHoursCarried)
 {
 	player_record &p = get_local_player();
