@@ -60,6 +60,11 @@ zvc::fixed64 Next_collision_sound_time = 0;
 
 }
 
+void collision_sound_reset()
+{
+	Next_collision_sound_time = 0;
+}
+
 bool collision_sound_allowed()
 {
 	if (game_time < Next_collision_sound_time && game_time >= Next_collision_sound_time - COLLISION_SOUND_GAP)

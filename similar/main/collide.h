@@ -23,6 +23,8 @@ zvc::window_event_result final_boss_exit_countdown_frame();
 void player_take_damage(object &ship, zvc::fixed32 damage, object *killer);
 // True at most once per 1/3 s; each time it allows, the next time comes up to 0.25 s sooner at random.
 bool collision_sound_allowed();
+// Forgets the limiter's next time (the game clock starts again with a new game).
+void collision_sound_reset();
 // Two objects bumping: each gets the push of their relative velocity weighted by the masses (an object
 // alone on physics is stopped by its own); with damage, the force also hurts.
 void bump_two_objects(objptridx a, objptridx b, bool with_damage);

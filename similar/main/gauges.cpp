@@ -1260,4 +1260,9 @@ ZV_UNBUILT void add_points_to_score_checked(unsigned pnum, int points)
 	(void)pnum, (void)points; // TODO(unbuilt): the score, its display and the extra lives it earns
 }
 
+ZV_UNBUILT void gauges_request_afterburner_redraw()
+{
+	// TODO(unbuilt): marks the afterburner gauge for drawing again
+}
+
 }

@@ -169,5 +169,7 @@ gauge_list_colour gauges_primary_colour(const player_ship_state &ps, unsigned we
 gauge_list_colour gauges_secondary_colour(const player_ship_state &ps, unsigned weapon);
 // Blank width of an energy bar row's base for the energy (0..100) and resolution.
 int gauges_energy_blank_width(int energy, bool hires);
+// Asks for the afterburner gauge to be drawn again (its charge moved to another of its 45 steps).
+void gauges_request_afterburner_redraw();
 
 }

@@ -32,6 +32,11 @@ ZV_UNBUILT void multi_digi_play_sample(int soundnum, zvc::fixed32 volume)
 	(void)soundnum, (void)volume; // TODO(unbuilt): plays the sound locally and sends it to every peer
 }
 
+ZV_UNBUILT void multi_send_guided_info(const object &missile, int done)
+{
+	(void)missile, (void)done; // TODO(unbuilt): sends the guided-missile message
+}
+
 ZV_UNBUILT void multi_send_ship_sound(int soundnum, int action)
 {
 	(void)soundnum, (void)action; // TODO(unbuilt): sends the ship-sound message

@@ -39,6 +39,8 @@ extern netgame_record Netgame;
 void multi_digi_play_sample(int soundnum, zvc::fixed32 volume);
 // Announces that the local ship starts (action 3) or stops (0) a looping ship sound.
 void multi_send_ship_sound(int soundnum, int action);
+// Sends the orientation and velocity of the local player's guided missile.
+void multi_send_guided_info(const object &missile, int done);
 void multi_send_decloak();
 void multi_leave_game();
 // The level's time limit was reached.

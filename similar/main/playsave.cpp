@@ -62,61 +62,6 @@ constexpr const char *DEFAULT_MACROS[MULTI_MACROS] = {
 	"This one's headed for Uranus",
 };
 
-// The default bindings, by item of the binding screens (item order: each label's columns in turn).
-constexpr std::array<std::array<std::uint8_t, MAX_CONTROLS>, BINDING_DEVICES> default_bindings()
-{
-	std::array<std::array<std::uint8_t, MAX_CONTROLS>, BINDING_DEVICES> b{};
-	for (auto &block : b)
-		block.fill(BINDING_NONE);
-	auto &k = b[BINDING_KEYBOARD];
-	// Two keys per line: pitch, turn, slide, bank, fire, thrust, bomb, rear view, cruise, automap.
-	const std::uint8_t keys[] = {
-		zvc::KEY_UP, zvc::KEY_PAD8, zvc::KEY_DOWN, zvc::KEY_PAD2, zvc::KEY_LEFT, zvc::KEY_PAD4,
-		zvc::KEY_RIGHT, zvc::KEY_PAD6, zvc::KEY_LALT, BINDING_NONE, BINDING_NONE, zvc::KEY_PAD1,
-		BINDING_NONE, zvc::KEY_PAD3, BINDING_NONE, zvc::KEY_PADMINUS, BINDING_NONE, zvc::KEY_PADPLUS,
-		BINDING_NONE, BINDING_NONE, zvc::KEY_Q, zvc::KEY_PAD7, zvc::KEY_E, zvc::KEY_PAD9,
-		zvc::KEY_LCTRL, zvc::KEY_RCTRL, zvc::KEY_SPACEBAR, BINDING_NONE, zvc::KEY_F, BINDING_NONE,
-		zvc::KEY_A, BINDING_NONE, zvc::KEY_Z, BINDING_NONE, zvc::KEY_B, BINDING_NONE, zvc::KEY_R, BINDING_NONE,
-		BINDING_NONE, BINDING_NONE, BINDING_NONE, BINDING_NONE, BINDING_NONE, BINDING_NONE,
-		zvc::KEY_TAB, BINDING_NONE,
-	};
-	std::size_t n = 0;
-	for (const std::uint8_t v : keys)
-		k[n++] = v;
-	if constexpr (ZV_GAME >= 2) {
-		// Afterburner, cycle primary and secondary, headlight, energy to shield, then the bomb toggle.
-		const std::uint8_t more[] = {zvc::KEY_S, BINDING_NONE, zvc::KEY_COMMA, BINDING_NONE, zvc::KEY_PERIOD,
-			BINDING_NONE, zvc::KEY_H, BINDING_NONE, zvc::KEY_T, BINDING_NONE, BINDING_NONE};
-		for (const std::uint8_t v : more)
-			k[n++] = v;
-	} else {
-		const std::uint8_t more[] = {zvc::KEY_COMMA, BINDING_NONE, zvc::KEY_PERIOD, BINDING_NONE};
-		for (const std::uint8_t v : more)
-			k[n++] = v;
-	}
-	// Joystick: fire primary and secondary on buttons 0 and 1 (first column); pitch on axis 1 and turn on
-	// axis 0, not inverted (the axes follow the thirteen button lines, each an axis and its invert flag).
-	constexpr std::size_t JOYSTICK_FIRST_AXIS = 26;
-	constexpr std::size_t AXES = 6;
-	auto &j = b[BINDING_JOYSTICK];
-	j[0] = 0;
-	j[2] = 1;
-	for (std::size_t a = 0; a < AXES; ++a)
-		j[JOYSTICK_FIRST_AXIS + 2 * a + 1] = 0;
-	j[JOYSTICK_FIRST_AXIS] = 1;
-	j[JOYSTICK_FIRST_AXIS + 2] = 0;
-	// Mouse: left and right buttons fire; the axes follow the fifteen button lines.
-	constexpr std::size_t MOUSE_FIRST_AXIS = 15;
-	auto &m = b[BINDING_MOUSE];
-	m[0] = 0;
-	m[1] = 1;
-	for (std::size_t a = 0; a < AXES; ++a)
-		m[MOUSE_FIRST_AXIS + 2 * a + 1] = 0;
-	m[MOUSE_FIRST_AXIS] = 1;
-	m[MOUSE_FIRST_AXIS + 2] = 0;
-	return b;
-}
-
 // Appends one formatted line and its end.
 void append_line(std::string &out, const char *format, ...) __attribute__((format(printf, 2, 3)));
 void append_line(std::string &out, const char *format, ...)
@@ -902,9 +847,8 @@ void reset_player_config()
 {
 	PlayerCfg = pilot_settings{};
 	weapon_orders_set_default();
-	PlayerCfg.key_settings = default_bindings();
-	for (std::size_t i = 0; i < WEAPON_KEYS; ++i)
-		PlayerCfg.weapon_key_settings[i] = {std::uint8_t(zvc::KEY_1 + i), BINDING_NONE, BINDING_NONE};
+	PlayerCfg.key_settings = kconfig_default_bindings();
+	PlayerCfg.weapon_key_settings = kconfig_default_weapon_keys();
 	PlayerCfg.NHighestLevels = 1;
 	PlayerCfg.HighestLevels[0] = {};
 	PlayerCfg.HighestLevels[0].level_num = 1;

@@ -44,6 +44,41 @@ ZV_UNBUILT void weapon_pending_select_frame(object &ship)
 	(void)ship; // TODO(unbuilt): selects the pending primary and secondary when usable, else drops them
 }
 
+ZV_UNBUILT void homing_weapons_cheat_on()
+{
+	// TODO(unbuilt): sets the homing flag value 2 in every weapon record
+}
+
+ZV_UNBUILT void primary_weapon_cycle(object &ship)
+{
+	(void)ship; // TODO(unbuilt): selects the next usable primary in the pilot's order
+}
+
+ZV_UNBUILT void secondary_weapon_cycle(object &ship)
+{
+	(void)ship; // TODO(unbuilt): selects the next usable secondary in the pilot's order
+}
+
+ZV_UNBUILT void primary_weapon_key_select(object &ship, unsigned key)
+{
+	(void)ship, (void)key; // TODO(unbuilt): selects primary slot key or key + 5, whichever is usable
+}
+
+ZV_UNBUILT void secondary_weapon_key_select(object &ship, unsigned key)
+{
+	(void)ship, (void)key; // TODO(unbuilt): selects secondary slot key or key + 5, whichever is usable
+}
+
+ZV_UNBUILT void drop_primary_weapon(object &ship)
+{
+	(void)ship; // TODO(unbuilt): ejects the selected primary as a powerup
+}
+
+ZV_UNBUILT void drop_secondary_weapon(object &ship)
+{
+	(void)ship; // TODO(unbuilt): ejects the selected secondary's ammunition as a powerup
+}
+
 ZV_UNBUILT void homing_weapons_cheat_off()
 {
 	// TODO(unbuilt): clears the cheat's homing flag value 2 in every weapon record

@@ -23,8 +23,18 @@ void mine_proximity_check_frame();
 void mine_quake_frame();
 // Once a frame while the fire control is up: a pending weapon choice is selected when usable.
 void weapon_pending_select_frame(object &ship);
-// Takes the homing-weapons cheat's flag out of every weapon record.
+// Takes the homing-weapons cheat's flag out of every weapon record, or puts it in.
 void homing_weapons_cheat_off();
+void homing_weapons_cheat_on();
+// The next usable primary or secondary in the pilot's order.
+void primary_weapon_cycle(object &ship);
+void secondary_weapon_cycle(object &ship);
+// A weapon key (0..4): selects slot n or n + 5.
+void primary_weapon_key_select(object &ship, unsigned key);
+void secondary_weapon_key_select(object &ship, unsigned key);
+// Throws out the selected primary or secondary as a powerup.
+void drop_primary_weapon(object &ship);
+void drop_secondary_weapon(object &ship);
 
 // An earthshaker's blast adds a start of the mine quake (the oldest of its start times).
 void mine_quake_add_start();

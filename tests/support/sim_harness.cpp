@@ -5,6 +5,7 @@
 #include "common/misc/error.h"
 #include "common/misc/rand.h"
 #include "similar/main/bm.h"
+#include "similar/main/collide.h"
 #include "similar/main/damage.h"
 #include "similar/main/fireball.h"
 #include "similar/main/game.h"
@@ -12,6 +13,7 @@
 #include "similar/main/gameseg.h"
 #include "similar/main/gameseq.h"
 #include "similar/main/hud.h"
+#include "similar/main/kconfig.h"
 #include "similar/main/laser.h"
 #include "similar/main/multi.h"
 #include "similar/main/newdemo.h"
@@ -148,6 +150,8 @@ void reset_globals(fixed32 frame_time, std::uint32_t seed)
 	Spreadfire_toggle = false;
 	Helix_orientation = 0;
 	Difficulty_level = 2;
+	Controls = {};
+	controls_reset_cruise_speed();
 	PlayerCfg.auto_leveling = 0;
 	Persistent_debris = false;
 	Object_signature_counter = 0;
@@ -197,6 +201,7 @@ void sim_start_with(const zvtools::mine_builder &mine_built, const zvtools::ham_
 	std::uint32_t seed)
 {
 	reset_globals(frame_time, seed);
+	collision_sound_reset();
 	zvc::error_set_error_callback(fatal_hook);
 	bm_reset_tables();
 	const auto tables = zvtools::ham_build(table_file);

@@ -1,6 +1,6 @@
 // Recording seam of the simulation tests: the stubs of the modules not built yet (sounds, HUD, demo,
 // game sequence, exit sequence, explosions, the unbuilt collision handlers, weapon, powerup, reactor,
-// morph and robot frames, flight controls, stations) are weak, and a test program that includes sim_seam_defs.h in one source
+// morph and robot frames, stations) are weak, and a test program that includes sim_seam_defs.h in one source
 // replaces them with recorders that write into Sim. A stub whose module gets built loses its recorder
 // there; nothing else of the module needs to change.
 #pragma once
@@ -59,7 +59,6 @@ struct sim_calls
 	// What the stand-ins do beyond recording.
 	std::uint8_t player_dead_result = 2;                          // handle_player_death's answer
 	bool final_boss_level = false;                                // final_boss_level's answer
-	std::function<void(object &)> on_flight_controls;            // apply_flight_controls
 
 	void reset();
 	void record(std::string what, int a = 0, int b = 0, int c = 0, zvc::fixed32 x = 0, zvc::fixed32 y = 0)

@@ -120,12 +120,6 @@ void ai_do_robot_frame(object &, unsigned objnum) { Sim.record("ai", static_cast
 void powerup_object_frame(objptridx obj) { Sim.record("powerup_frame", sim_seam_detail::index_of(obj)); }
 void reactor_fire_frame(objptridx obj) { Sim.record("reactor_frame", sim_seam_detail::index_of(obj)); }
 void morph_frame(objptridx obj) { Sim.record("morph", sim_seam_detail::index_of(obj)); }
-void apply_flight_controls(object &obj)
-{
-	Sim.record("flight", static_cast<int>(&obj - Objects.items.data()));
-	if (Sim.on_flight_controls)
-		Sim.on_flight_controls(obj);
-}
 
 // Stations and the network.
 fixed32 fuelcen_give_energy(segment &, fixed32 wanted)

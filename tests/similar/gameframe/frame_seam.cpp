@@ -102,6 +102,9 @@ void newdemo_write_hud_message(const char *) {}
 
 void effects_frame() { record("effects_frame"); }
 void gamerend_frame() { record("gamerend_frame"); }
+// The keys call these; standing in here keeps the frame composition module out of this program.
+void gamerend_cycle_cockpit() { record("gamerend_cycle_cockpit"); }
+void gamerend_draw_message_box(const char *, bool) {}
 
 bool collision_kind_hits_walls(unsigned) { return true; }
 zvc::window_event_result final_boss_exit_countdown_frame()

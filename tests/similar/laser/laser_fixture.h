@@ -21,7 +21,6 @@ struct laser_seam_state
 	bool rapid_fire = false;
 	bool bouncing_weapons = false;
 	bool robots_hit_robots = false;
-	unsigned bomb_slot = 2;
 };
 extern laser_seam_state Laser_seam;
 

@@ -22,7 +22,6 @@ void secondary_weapon_autoselect() { Sim.record("autoselect_secondary"); }
 bool cheat_rapid_fire() { return Laser_seam.rapid_fire; }
 bool cheat_bouncing_weapons() { return Laser_seam.bouncing_weapons; }
 bool cheat_robots_hit_robots() { return Laser_seam.robots_hit_robots; }
-unsigned gamecntl_select_bomb_type() { return Laser_seam.bomb_slot; }
 void multi_send_fire(int weapon, int level, int flags, int count, int track_goal, int mine_objnum)
 {
 	Sim.record("send_fire", weapon, flags, track_goal, level, count);

@@ -442,7 +442,6 @@ TEST_F(WeaponCreation, SecondaryFiring)
 		EXPECT_EQ(Missile_viewer.obj, &Objects[c[1]]);
 	}
 
-	Laser_seam.bomb_slot = SECONDARY_PROXIMITY;
 	ps().secondary_ammo[SECONDARY_PROXIMITY] = 1;
 	player_fire_secondary(true);
 	const auto mine = weapons(PROXIMITY_ID);

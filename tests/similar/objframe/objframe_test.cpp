@@ -7,6 +7,7 @@
 #include "similar/main/game.h"
 #include "similar/main/gameseg.h"
 #include "similar/main/hostage.h"
+#include "similar/main/kconfig.h"
 #include "similar/main/newdemo.h"
 #include "similar/main/physics.h"
 #include "similar/main/player.h"
@@ -224,6 +225,7 @@ TEST_F(ObjectFrame, DeathStarts)
 	ship.flags = OF_SHOULD_BE_DEAD | OF_SILENT;
 	ship.mtype.phys_info.thrust = {F1_0, 0, 0};
 	ship.mtype.phys_info.rotthrust = {0, F1_0, 0};
+	Controls.forward_thrust_time = SIM_FRAME_TICK;   // the controls are off: no thrust from them
 	const auto other = object_create(OBJ_PLAYER, 1, vmsegptridx(0), sim_centre(0), nullptr, F1_0, CT_NONE, MT_NONE,
 		RT_NONE);
 	ASSERT_TRUE(other);
@@ -247,7 +249,6 @@ TEST_F(ObjectFrame, DeathStarts)
 	EXPECT_EQ(ship.flags, OF_SILENT);
 	EXPECT_EQ(ship.mtype.phys_info.thrust, zvc::VEC3_ZERO);
 	EXPECT_EQ(ship.mtype.phys_info.rotthrust, zvc::VEC3_ZERO);
-	EXPECT_EQ(Sim.count("flight"), 0u) << "the dead ship's controls are off";
 	// Flagged again while dying: no second camera.
 	ship.flags |= OF_SHOULD_BE_DEAD;
 	object *const camera = Dead_player_camera;
@@ -430,8 +431,11 @@ std::vector<std::string> scripted_scenario(sim_mine mine)
 	object &ship = sim_ship();
 	ship.mtype.phys_info.velocity = {3 * F1_0, F1_0, 12 * F1_0};
 	ship.mtype.phys_info.rotvel = {0, F1_0 / 16, 0};
-	Sim.on_flight_controls = [](object &o) {
-		o.mtype.phys_info.thrust = {(zvc::game_rand() - 0x4000) * 8, (zvc::game_rand() - 0x4000) * 4, 0x8000};
+	// The flight controls turn a random control time of each frame into thrust.
+	const auto random_controls = [] {
+		Controls.sideways_thrust_time = (zvc::game_rand() - 0x4000) / 8;
+		Controls.vertical_thrust_time = (zvc::game_rand() - 0x4000) / 16;
+		Controls.forward_thrust_time = SIM_FRAME_TICK / 2;
 	};
 	sim_robot(1, sim_centre(1), {-6 * F1_0, 0, 0});
 	sim_robot(2, sim_centre(2), {5 * F1_0, 2 * F1_0, 0});
@@ -449,6 +453,7 @@ std::vector<std::string> scripted_scenario(sim_mine mine)
 			sim_weapon(SIM_LASER, seg, sim_centre(seg), random_dir(), frame % 40 ? 0 : PF_BOUNCE | PF_BOUNCES_TWICE, 3 * F1_0);
 			sim_debris(seg, sim_centre(seg), random_dir(), F1_0 + zvc::game_rand() * 4);
 		}
+		random_controls();
 		sim_frame();
 		explosion_frames += sim_explosions();
 		std::string line = std::to_string(frame) + ":";

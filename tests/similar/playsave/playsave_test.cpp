@@ -6,6 +6,7 @@
 #include "common/misc/args.h"
 #include "common/misc/error.h"
 #include "common/include/valptridx.h"
+#include "similar/main/kconfig.h"
 #include "similar/main/mission.h"
 #include "similar/main/net_udp.h"
 #include "similar/main/newdemo.h"
@@ -116,6 +117,14 @@ pilot_settings changed_settings()
 	for (std::size_t d = 0; d < BINDING_DEVICES; ++d)
 		for (std::size_t i = 0; i < (ZV_GAME == 1 ? 50u : MAX_CONTROLS); ++i)
 			c.key_settings[d][i] = std::uint8_t(d * 60 + i + 1);
+	// Invert flags hold only 0 or 1 (applying the bindings forces any other value to 0).
+	for (const auto &[screen, device] : {std::pair{KCONFIG_JOYSTICK, BINDING_JOYSTICK}, std::pair{KCONFIG_MOUSE, BINDING_MOUSE}})
+	{
+		const kc_items_view items = kconfig_items(screen);
+		for (std::size_t i = 0; i < items.size(); ++i)
+			if (items[i].type == KC_INVERT)
+				c.key_settings[device][i] = std::uint8_t(i & 1);
+	}
 	c.weapon_key_settings[9] = {0x2f, 3, 4};
 	c.default_difficulty = 3;
 	c.auto_leveling = 0;
