@@ -44,7 +44,6 @@ int guided_view_forced = 0;
 
 namespace {
 
-constexpr unsigned WEAPON_GUIDED_MISSILE = 37;
 constexpr int MESSAGE_BOX_MARGIN = 15;    // pixels per 320 of width and per 200 of height
 
 // Whether this frame draws the view from the local player's guided missile.
@@ -75,7 +74,7 @@ object *local_guided_missile()
 	const guided_missile_ref &g = Player_guided_missiles[Player_num < MAX_PLAYERS ? Player_num : 0];
 	if (!g.obj || g.obj < &Objects[0] || g.obj > &Objects[MAX_OBJECTS - 1])
 		return nullptr;
-	if (g.obj->type != OBJ_WEAPON || g.obj->id != WEAPON_GUIDED_MISSILE || g.obj->signature != g.signature)
+	if (g.obj->type != OBJ_WEAPON || g.obj->id != WEAPON_GUIDED_ID || g.obj->signature != g.signature)
 		return nullptr;
 	return g.obj;
 }
@@ -262,7 +261,7 @@ void draw_view_texts(zvc::gr_canvas &view)
 	else if (cockpit_mode != CM_REAR_VIEW)
 		gauges_draw_reticle(view, Player_num, PlayerCfg.rettype, true);
 	gauges_draw_hud_names(view);
-	if (Player_death_state && Player_death_state >= 2)
+	if (Player_death_state == DEATH_EXPLODED)
 		hud_draw_player_dead_message(view);
 }
 
@@ -304,12 +303,9 @@ void draw_cockpit_windows(zvc::gr_canvas &screen)
 			break;
 		}
 		default:
-			// The box shows its weapon again once a window it showed is over.
+			// A window that is over shows static, then the box its weapon again.
 			if (Weapon_boxes[unsigned(w)].user != WBU_WEAPON && Weapon_boxes[unsigned(w)].user != WBU_STATIC)
-			{
-				Weapon_boxes[unsigned(w)].user = WBU_STATIC;
-				Weapon_boxes[unsigned(w)].static_start = game_time;
-			}
+				gauges_set_cockpit_window_view(w, WBU_STATIC);
 			break;
 		}
 	}
