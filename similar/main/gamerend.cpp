@@ -448,6 +448,8 @@ bool render_guided_view(zvc::gr_canvas &view, object &missile)
 		gr_draw_string(view, GR_CENTRE_X, font->height / 5, "Guided Missile View");
 	}
 	Viewer_object = saved;
+	// TODO(unbuilt): the local ship's marker in the missile's view
+	Guided_view_this_frame = true;   // the messages move a line down for the title
 	hud_draw_messages(view);
 	return true;
 }
