@@ -21,6 +21,7 @@
 #include "similar/main/gauges.h"
 #include "similar/main/hud.h"
 #include "similar/main/laser.h"
+#include "similar/main/text.h"
 #include "similar/main/menu.h"
 #include "similar/main/mission.h"
 #include "similar/main/multi.h"
@@ -41,10 +42,10 @@
 namespace ZV_NS {
 
 int guided_view_forced = 0;
+int netgame_info_shown = 0;
 
 namespace {
 
-constexpr unsigned WEAPON_GUIDED_MISSILE = 37;
 constexpr int MESSAGE_BOX_MARGIN = 15;    // pixels per 320 of width and per 200 of height
 
 // Whether this frame draws the view from the local player's guided missile.
@@ -75,7 +76,7 @@ object *local_guided_missile()
 	const guided_missile_ref &g = Player_guided_missiles[Player_num < MAX_PLAYERS ? Player_num : 0];
 	if (!g.obj || g.obj < &Objects[0] || g.obj > &Objects[MAX_OBJECTS - 1])
 		return nullptr;
-	if (g.obj->type != OBJ_WEAPON || g.obj->id != WEAPON_GUIDED_MISSILE || g.obj->signature != g.signature)
+	if (g.obj->type != OBJ_WEAPON || g.obj->id != WEAPON_GUIDED_ID || g.obj->signature != g.signature)
 		return nullptr;
 	return g.obj;
 }
@@ -262,7 +263,7 @@ void draw_view_texts(zvc::gr_canvas &view)
 	else if (cockpit_mode != CM_REAR_VIEW)
 		gauges_draw_reticle(view, Player_num, PlayerCfg.rettype, true);
 	gauges_draw_hud_names(view);
-	if (Player_death_state && Player_death_state >= 2)
+	if (Player_death_state == DEATH_EXPLODED)
 		hud_draw_player_dead_message(view);
 }
 
@@ -304,21 +305,122 @@ void draw_cockpit_windows(zvc::gr_canvas &screen)
 			break;
 		}
 		default:
-			// The box shows its weapon again once a window it showed is over.
+			// A window that is over shows static, then the box its weapon again.
 			if (Weapon_boxes[unsigned(w)].user != WBU_WEAPON && Weapon_boxes[unsigned(w)].user != WBU_STATIC)
-			{
-				Weapon_boxes[unsigned(w)].user = WBU_STATIC;
-				Weapon_boxes[unsigned(w)].static_start = game_time;
-			}
+				gauges_set_cockpit_window_view(w, WBU_STATIC);
 			break;
 		}
 	}
 #endif
 }
 
+// The players' colours in the score lists.
+constexpr std::uint8_t Player_rgb[MAX_PLAYERS][3] = {{10, 20, 60}, {56, 6, 4}, {8, 50, 10}, {60, 24, 40},
+	{63, 34, 4}, {40, 10, 56}, {56, 56, 56}, {20, 50, 60}};
+constexpr std::size_t TXT_DIFFICULTY_0 = 13;
+constexpr int OVERLAY_BOX_FADE = 14;
+
+void print_time(zvc::gr_canvas &cv, int x, int y, const char *label, int hours, zvc::fixed32 time)
+{
+	const int seconds = std::max(0, zvc::f2i(time));
+	font_printf(cv, x, y, "%s: %i:%02i:%02i", label, hours, seconds / 60 % 60, seconds % 60);
+}
+
+// The netgame information box over the screen's centre.
 void draw_network_overlay(zvc::gr_canvas &screen)
 {
-	(void)screen; // TODO(unbuilt): the netgame information box (players, kills, pings, efficiency) while PAUSE shows it
+	const zvc::grs_font *font = game_fonts[GFONT_SMALL].get();
+	if (!font)
+		return;
+	gr_canvas_set_font(screen, font);
+	const int u = std::max(1, int(float(font->width) / 7.f * gr_font_scale_x()));
+	const int line = small_line(*font);
+	const int cx = screen.bitmap.width / 2, cy = screen.bitmap.height / 2;
+	const int left = cx - 120 * u, top = cy - 84 * u;
+	gr_canvas_set_fade_level(screen, OVERLAY_BOX_FADE);
+	zvc::gr_fill_rect(screen, left, top, cx + 120 * u, cy + 84 * u, zvc::gr_find_closest_colour(0, 0, 0));
+	gr_canvas_set_fade_level(screen, zvc::GR_FADE_LEVEL_PLAIN);
+	gr_canvas_set_font_colours(screen, 255, -1);
+	int y = top + line;
+	gr_draw_string(screen, GR_CENTRE_X, y, multi_netgame_name());
+	y += line;
+	font_printf(screen, GR_CENTRE_X, y, "%s - lvl: %i", ActiveMission ? ActiveMission->mission_name.c_str() : "",
+		Current_level_num);
+	const int x = left + 8 * u;
+	y += 2 * line;
+	font_printf(screen, x, y, "game mode: %s", gamerend_game_mode_name(multi_netgame_mode()));
+	y += line;
+	font_printf(screen, x, y, "difficulty: %s", text_string(TXT_DIFFICULTY_0 + std::min(Difficulty_level, 4u)));
+	const player_record &me = get_local_player();
+	y += line;
+	print_time(screen, x, y, "level time", me.hours_level, me.time_level);
+	y += line;
+	print_time(screen, x, y, "total time", me.hours_total, me.time_total);
+	if (const int goal = multi_netgame_kill_goal())
+	{
+		y += line;
+		font_printf(screen, x, y, "Kill goal: %d", goal * 5);
+	}
+	const bool coop = game_mode_flags & GM_MULTI_COOP;
+	y += 2 * line;
+	gr_draw_string(screen, x, y, "player");
+	gr_draw_string(screen, x + 56 * u, y, coop ? "score" : "kills");
+	if (!coop)
+		gr_draw_string(screen, x + 96 * u, y, "deaths");
+	gr_draw_string(screen, x + 144 * u, y, "ping");
+	gr_draw_string(screen, x + 184 * u, y, "efficiency");
+	const int rows_top = y + line;
+	for (unsigned p = 0, row = 0; p < MAX_PLAYERS; ++p)
+	{
+		const player_record &pl = Players[p];
+		if (!pl.connected)
+			continue;
+		const int ry = rows_top + int(row++) * line;
+		gr_canvas_set_font_colours(screen, zvc::gr_find_closest_colour(Player_rgb[p][0], Player_rgb[p][1], Player_rgb[p][2]), -1);
+		gr_draw_string(screen, x, ry, pl.callsign.data());
+		font_printf(screen, x + 56 * u, ry, "%-6d", coop ? pl.score : pl.net_kills_total);
+		if (!coop)
+			font_printf(screen, x + 96 * u, ry, "%-6d", pl.net_killed_total);
+		font_printf(screen, x + 144 * u, ry, "%-6d", multi_player_ping(p));
+		if (p != Player_num)
+			font_printf(screen, x + 184 * u, ry, "%hu/%hu", static_cast<unsigned short>(multi_kill_matrix(Player_num, p)),
+				static_cast<unsigned short>(multi_kill_matrix(p, Player_num)));
+	}
+	y = rows_top + int(MAX_PLAYERS) * line;
+	if (game_mode_flags & GM_TEAM)
+	{
+		gr_canvas_set_font_colours(screen, 255, -1);
+		gr_draw_string(screen, x, y, "team");
+		gr_draw_string(screen, x + 56 * u, y, "score");
+		for (unsigned t = 0; t < 2; ++t)
+		{
+			y += line;
+			gr_canvas_set_font_colours(screen, t ? zvc::gr_find_closest_colour(54, 0, 0) : zvc::gr_find_closest_colour(30, 30, 46), -1);
+			font_printf(screen, x, y, "%s:", multi_team_name(t));
+			font_printf(screen, x + 56 * u, y, "%i", multi_team_score(t));
+		}
+		y += line;
+	}
+	gr_canvas_set_font_colours(screen, 255, -1);
+	y += line;
+	if (game_mode_flags & GM_HOARD)
+	{
+		// TODO(unbuilt): "%s has the record at %d points." once hoard records are kept
+		gr_draw_string(screen, GR_CENTRE_X, y, "There is no record yet for this level.");
+		return;
+	}
+	if (PlayerCfg.norankings)
+		return;
+	const int kills = PlayerCfg.net_kills_total, deaths = PlayerCfg.net_deaths_total;
+	const int eff = gamerend_lifetime_efficiency(kills, deaths);
+	font_printf(screen, GR_CENTRE_X, y, "Your lifetime efficiency of %d%% (%d/%d)", eff, kills, deaths);
+	y += line;
+	if (const char *word = gamerend_ranking_word(eff))
+		font_printf(screen, GR_CENTRE_X, y, "is %s your ranking.", word);
+	else
+		gr_draw_string(screen, GR_CENTRE_X, y, "is serving you well.");
+	y += line;
+	font_printf(screen, GR_CENTRE_X, y, "your rank is: %s", multi_get_local_net_rank());
 }
 
 // The guided-missile view; false when the frame ends here (the status bar was just forced).
@@ -346,6 +448,8 @@ bool render_guided_view(zvc::gr_canvas &view, object &missile)
 		gr_draw_string(view, GR_CENTRE_X, font->height / 5, "Guided Missile View");
 	}
 	Viewer_object = saved;
+	// TODO(unbuilt): the local ship's marker in the missile's view
+	Guided_view_this_frame = true;   // the messages move a line down for the title
 	hud_draw_messages(view);
 	return true;
 }
@@ -438,7 +542,7 @@ void gamerend_render_game_view()
 		hud_draw_messages(view);
 	}
 	draw_cockpit_windows(screen);
-	if ((game_mode_flags & GM_NETWORK))
+	if ((game_mode_flags & GM_NETWORK) && netgame_info_shown)
 		draw_network_overlay(screen);
 }
 

@@ -14,6 +14,8 @@ namespace ZV_NS {
 
 // 1 while the guided-missile view forced the status bar; cleared when the missile is gone.
 extern int guided_view_forced;
+// 1 while the netgame information box is shown over a network game (the PAUSE key toggles it).
+extern int netgame_info_shown;
 
 // Draws the frame the game window has just run, on the screen canvas.
 void gamerend_frame();

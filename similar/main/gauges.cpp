@@ -786,11 +786,7 @@ void gauges_set_cockpit_window_view(int window, int kind)
 			wb.static_start = game_time;
 	}
 	if (wb.user == WBU_WEAPON || wb.user == WBU_STATIC)
-	{
-		if (kind == WBU_STATIC)
-			wb.user = WBU_STATIC;
 		return;
-	}
 	wb.user = kind;
 	wb.copied_to_screen = 0;
 }

@@ -63,6 +63,49 @@ ZV_UNBUILT unsigned multi_player_team(unsigned pnum)
 	return 0; // TODO(unbuilt): the team of the player in a team game
 }
 
+ZV_UNBUILT const char *multi_netgame_name()
+{
+	return ""; // TODO(unbuilt): the running network game's name
+}
+
+ZV_UNBUILT int multi_netgame_mode()
+{
+	return 0; // TODO(unbuilt): the running network game's mode
+}
+
+ZV_UNBUILT int multi_netgame_kill_goal()
+{
+	return 0; // TODO(unbuilt): the running network game's kill goal
+}
+
+ZV_UNBUILT int multi_player_ping(unsigned pnum)
+{
+	(void)pnum;
+	return 0; // TODO(unbuilt): the player's last measured ping
+}
+
+ZV_UNBUILT int multi_kill_matrix(unsigned killer, unsigned victim)
+{
+	(void)killer, (void)victim;
+	return 0; // TODO(unbuilt): the kill matrix entry
+}
+
+ZV_UNBUILT int multi_team_score(unsigned team)
+{
+	(void)team;
+	return 0; // TODO(unbuilt): the team's kills
+}
+
+ZV_UNBUILT const char *multi_team_name(unsigned team)
+{
+	return team ? "Red" : "Blue"; // TODO(unbuilt): the team's name from the network game
+}
+
+ZV_UNBUILT const char *multi_get_local_net_rank()
+{
+	return ""; // TODO(unbuilt): the local player's rank from the lifetime kills
+}
+
 ZV_UNBUILT void multi_send_create_explosion(unsigned pnum)
 {
 	(void)pnum; // TODO(unbuilt): sends the create-explosion message of the player

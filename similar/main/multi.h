@@ -53,6 +53,17 @@ void multi_do_protocol_frame();
 
 // The player's team (0 or 1).
 unsigned multi_player_team(unsigned pnum);
+// What the netgame information box shows: the game's name and mode (0 Anarchy .. 7 Bounty), the kill goal
+// (in steps of 5), a player's ping (ms), the kill matrix (killer's kills of the victim), a team's score
+// and name, the local player's rank word.
+const char *multi_netgame_name();
+int multi_netgame_mode();
+int multi_netgame_kill_goal();
+int multi_player_ping(unsigned pnum);
+int multi_kill_matrix(unsigned killer, unsigned victim);
+int multi_team_score(unsigned team);
+const char *multi_team_name(unsigned team);
+const char *multi_get_local_net_rank();
 // The dying ship's small explosions and its final explosion with the dropped powerups.
 void multi_send_create_explosion(unsigned pnum);
 void multi_send_player_explode(int kind);

@@ -23,6 +23,8 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 #include <string>
 
 using namespace game_test;
@@ -240,6 +242,53 @@ TEST_P(CockpitPictures, cockpit_key_cycles_the_modes)
 	EXPECT_EQ(cockpit_mode, CM_FULL_COCKPIT);
 	Player_death_state = 0;
 	demo_state = ND_STATE_NORMAL;
+}
+
+TEST_P(CockpitPictures, network_overlay_from_a_fake_player_table)
+{
+	// Four players, one of them the local one, and a lifetime record of 45 kills and 55 deaths (45%:
+	// "affecting"); the box darkens the screen's centre.
+	const char *const names[] = {"pilot", "raven", "quill", "marrow"};
+	for (unsigned p = 0; p < 4; ++p)
+	{
+		std::snprintf(Players[p].callsign.data(), Players[p].callsign.size(), "%s", names[p]);
+		Players[p].connected = CONNECT_PLAYING;
+		Players[p].net_kills_total = std::int16_t(3 * p + 1);
+		Players[p].net_killed_total = std::int16_t(4 - p);
+	}
+	PlayerCfg.net_kills_total = 45;
+	PlayerCfg.net_deaths_total = 55;
+	game_mode_flags = GM_NETWORK;
+	netgame_info_shown = 1;
+	fresh_ship();
+	set_screen_mode(SCREEN_GAME);
+	game_select_cockpit_mode(CM_FULL_SCREEN);
+	game_reinit_cockpit_view();
+	gamerend_frame();
+	netgame_info_shown = 0;
+	save_screen(stem() + "_network_overlay");
+	const zvc::gr_canvas &cv = zvc::gr_current_screen->canvas;
+	const unsigned row = cv.bitmap.height / 2 + 4;
+	const std::vector<std::uint8_t> boxed(cv.bitmap.pixels + std::size_t(row) * unsigned(cv.bitmap.row_size),
+		cv.bitmap.pixels + std::size_t(row) * unsigned(cv.bitmap.row_size) + cv.bitmap.width);
+	gamerend_frame();   // without the box
+	const std::uint8_t *plain = cv.bitmap.pixels + std::size_t(row) * unsigned(cv.bitmap.row_size);
+	unsigned darker_inside = 0, changed_outside = 0;
+	const unsigned inner0 = cv.bitmap.width / 2 - cv.bitmap.width / 5, inner1 = cv.bitmap.width / 2 + cv.bitmap.width / 5;
+	for (unsigned x = 0; x < cv.bitmap.width; ++x)
+	{
+		const auto bright = [](std::uint8_t p) { const auto &e = zvc::gr_game_palette[p]; return e.r + e.g + e.b; };
+		if (x >= inner0 && x < inner1)
+			darker_inside += bright(boxed[x]) < bright(plain[x]);
+		else if (x < 8 || x + 8 >= cv.bitmap.width)
+			changed_outside += boxed[x] != plain[x];
+	}
+	EXPECT_GT(darker_inside, (inner1 - inner0) * 3 / 4);
+	EXPECT_EQ(changed_outside, 0u);
+	EXPECT_STREQ(gamerend_ranking_word(gamerend_lifetime_efficiency(45, 55)), "affecting");
+	game_mode_flags = 0;
+	for (unsigned p = 1; p < 4; ++p)
+		Players[p] = {};
 }
 
 #if ZV_GAME >= 2

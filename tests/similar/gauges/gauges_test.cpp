@@ -287,3 +287,29 @@ TEST(FrameComposition, LifetimeEfficiencyAndRankingWord)
 	EXPECT_STREQ(gamerend_game_mode_name(7), "Bounty");
 	EXPECT_STREQ(gamerend_game_mode_name(8), "INVALID");
 }
+
+TEST(Gauges, CockpitWindowViewKindsAndStatic)
+{
+	const struct { int user; int kind; int user_after; bool static_restarts; } cases[] = {
+		{WBU_WEAPON, WBU_STATIC, WBU_WEAPON, true},    // a weapon box keeps its weapon
+		{WBU_STATIC, WBU_STATIC, WBU_STATIC, false},   // static already: its start stands
+		{WBU_GUIDED, WBU_STATIC, WBU_STATIC, true},
+		{WBU_GUIDED, WBU_REAR, WBU_REAR, false},
+		{WBU_STATIC, WBU_REAR, WBU_STATIC, false},
+	};
+	for (const auto &c : cases)
+	{
+		Weapon_boxes[1] = {};
+		Weapon_boxes[1].user = c.user;
+		Weapon_boxes[1].static_start = 5;
+		Weapon_boxes[1].copied_to_screen = 1;
+		game_time = 77 * F1_0;
+		gauges_set_cockpit_window_view(1, c.kind);
+		EXPECT_EQ(Weapon_boxes[1].user, c.user_after) << c.user << " " << c.kind;
+		EXPECT_EQ(Weapon_boxes[1].static_start, c.static_restarts ? 77 * F1_0 : 5) << c.user << " " << c.kind;
+		EXPECT_EQ(Weapon_boxes[1].copied_to_screen, c.user_after != c.user ? 0 : 1) << c.user << " " << c.kind;
+	}
+	gauges_set_cockpit_window_view(2, WBU_REAR);   // no third window: nothing happens
+	Weapon_boxes = {};
+	game_time = 0;
+}
