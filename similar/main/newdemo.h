@@ -61,4 +61,8 @@ void newdemo_write_restore_cockpit();
 void newdemo_write_guided_start();
 void newdemo_write_guided_end();
 
+// The selection of a weapon (kind 0 primary, 1 secondary) and a change of the laser level.
+void newdemo_write_player_weapon(int kind, int slot);
+void newdemo_write_laser_level(int old_level, int new_level);
+
 }
