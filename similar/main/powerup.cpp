@@ -464,9 +464,10 @@ void draw_powerup_object(zvc::gr_canvas &canvas, object &obj)
 	if (vc < 0 || std::size_t(vc) >= Vclip.size())
 		return;
 	const vclip &clip = Vclip[unsigned(vc)];
-	if (clip.num_frames <= 0)
+	const int frames = std::min<int>(clip.num_frames, int(clip.frames.size()));
+	if (frames <= 0)
 		return;
-	const unsigned frame = std::min<unsigned>(obj.rtype.vclip_info.framenum, unsigned(clip.num_frames - 1));
+	const unsigned frame = std::min<unsigned>(obj.rtype.vclip_info.framenum, unsigned(frames - 1));
 	draw_object_blob(canvas, obj, clip.frames[frame]);
 }
 

@@ -337,55 +337,65 @@ void secondary_weapon_cycle(object &ship)
 	cycle(ship, true);
 }
 
+namespace {
+
+// The slots a weapon key tries in turn: the other of the pair when one is selected, else the one last
+// used on the key and then the other. The first game has one slot per key.
+unsigned key_candidates(unsigned key, unsigned current, bool last_was_super, std::array<unsigned, 2> &tries)
+{
+	const unsigned super = key + SUPER_SLOT_OFFSET;
+	if (super >= SLOTS)
+	{
+		tries[0] = key;
+		return 1;
+	}
+	if (current == key || current == super)
+	{
+		tries[0] = current == key ? super : key;
+		return 1;
+	}
+	tries[0] = last_was_super ? super : key;
+	tries[1] = last_was_super ? key : super;
+	return 2;
+}
+
+}
+
 void primary_weapon_key_select(object &ship, unsigned key)
 {
 	player_ship_state *ps = ship_state(ship);
-	if (!ps || key >= SUPER_SLOT_OFFSET)
+	if (!ps || key >= SUPER_SLOT_OFFSET || key >= SLOTS)
 		return;
-	unsigned first = key, second = key + SUPER_SLOT_OFFSET;
-	const unsigned current = primary_order_slot(*ps, ps->primary_weapon);
-	if (current == first)
-		std::swap(first, second), second = key;
-	else if (current == second)
-		first = key;
-	else if (ps->primary_last_was_super & (1u << key))
-		std::swap(first, second);
-	if (current == key || current == key + SUPER_SLOT_OFFSET)
-		first = current == key ? key + SUPER_SLOT_OFFSET : key, second = current;
-	for (const unsigned entry : {first, second})
+	std::array<unsigned, 2> tries{};
+	const unsigned n = key_candidates(key, primary_order_slot(*ps, ps->primary_weapon),
+		(ps->primary_last_was_super >> key) & 1, tries);
+	for (unsigned i = 0; i < n; ++i)
 	{
-		if (entry >= SLOTS)
-			continue;
-		const int slot = primary_entry_slot(*ps, entry);
+		const int slot = primary_entry_slot(*ps, tries[i]);
 		if (slot >= 0 && primary_usable(*ps, unsigned(slot)))
 		{
-			primary_weapon_select(ship, primary_name(entry), unsigned(slot), true);
+			primary_weapon_select(ship, primary_name(tries[i]), unsigned(slot), true);
 			return;
 		}
 	}
-	const unsigned shown = key < SLOTS ? key : 0;
-	hud_message_printf(HM_DEFAULT, "%s %s!", text_string(TXT_DONT_HAVE), primary_name(shown));
+	hud_message_printf(HM_DEFAULT, "%s %s!", text_string(TXT_DONT_HAVE), primary_name(tries[n - 1]));
 	digi_play_2d_sound(SOUND_BAD_SELECTION, F1_0);
 }
 
 void secondary_weapon_key_select(object &ship, unsigned key)
 {
 	player_ship_state *ps = ship_state(ship);
-	if (!ps || key >= SUPER_SLOT_OFFSET)
+	if (!ps || key >= SUPER_SLOT_OFFSET || key >= SLOTS)
 		return;
-	const unsigned current = ps->secondary_weapon;
-	unsigned first = key, second = key + SUPER_SLOT_OFFSET;
-	if (current == key || current == key + SUPER_SLOT_OFFSET)
-		first = current == key ? key + SUPER_SLOT_OFFSET : key, second = current;
-	else if (ps->secondary_last_was_super & (1u << key))
-		std::swap(first, second);
-	for (const unsigned slot : {first, second})
-		if (slot < SLOTS && secondary_usable(*ps, slot))
+	std::array<unsigned, 2> tries{};
+	const unsigned n = key_candidates(key, ps->secondary_weapon, (ps->secondary_last_was_super >> key) & 1, tries);
+	for (unsigned i = 0; i < n; ++i)
+		if (secondary_usable(*ps, tries[i]))
 		{
-			secondary_weapon_select(ship, secondary_name(slot), slot, true);
+			secondary_weapon_select(ship, secondary_name(tries[i]), tries[i], true);
 			return;
 		}
-	hud_message_printf(HM_DEFAULT, "%s %s%s", text_string(TXT_DONT_HAVE), secondary_name(key), "s");
+	hud_message_printf(HM_DEFAULT, "%s %s%s", text_string(TXT_DONT_HAVE), secondary_name(tries[n - 1]), "s");
 	digi_play_2d_sound(SOUND_BAD_SELECTION, F1_0);
 }
 
@@ -441,6 +451,17 @@ bool order_prefers(bool secondary, unsigned entry, unsigned current)
 	return pos < cut && pos < order_position(order, current);
 }
 
+enum class pickup_select { now, pending, never };
+
+// While the fire control is held, the pilot's setting decides: select at once (0), wait for the
+// release (2) or leave the choice (others); with the control up a pickup is selected at once.
+pickup_select pickup_select_mode()
+{
+	if (!fire_held() || PlayerCfg.nofireautoselect == 0)
+		return pickup_select::now;
+	return PlayerCfg.nofireautoselect == NOFIRE_DELAY ? pickup_select::pending : pickup_select::never;
+}
+
 }
 
 void primary_weapon_pickup_select(object &ship, unsigned slot)
@@ -451,10 +472,17 @@ void primary_weapon_pickup_select(object &ship, unsigned slot)
 	const unsigned entry = primary_order_slot(*ps, slot);
 	if (!order_prefers(false, entry, primary_order_slot(*ps, ps->primary_weapon)))
 		return;
-	if (PlayerCfg.nofireautoselect == NOFIRE_DELAY && fire_held())
-		ps->pending_primary = static_cast<std::uint8_t>(slot);
-	else if (PlayerCfg.nofireautoselect == 0 || PlayerCfg.nofireautoselect == NOFIRE_DELAY)
-		primary_weapon_select(ship, primary_name(entry), slot, true);
+	switch (pickup_select_mode())
+	{
+		case pickup_select::now:
+			primary_weapon_select(ship, primary_name(entry), slot, true);
+			break;
+		case pickup_select::pending:
+			ps->pending_primary = static_cast<std::uint8_t>(slot);
+			break;
+		case pickup_select::never:
+			break;
+	}
 }
 
 void weapon_pending_select_frame(object &ship)
@@ -521,10 +549,17 @@ unsigned weapon_pick_up_secondary(object &ship, unsigned slot, unsigned count)
 	ps->secondary_ammo[slot] = static_cast<std::uint8_t>(have + taken);
 	if (have == 0 && order_prefers(true, slot, ps->secondary_weapon))
 	{
-		if (PlayerCfg.nofireautoselect == NOFIRE_DELAY && fire_held())
-			ps->pending_secondary = static_cast<std::uint8_t>(slot);
-		else if (PlayerCfg.nofireautoselect != 1)
-			secondary_weapon_select(ship, secondary_name(slot), slot, true);
+		switch (pickup_select_mode())
+		{
+			case pickup_select::now:
+				secondary_weapon_select(ship, secondary_name(slot), slot, true);
+				break;
+			case pickup_select::pending:
+				ps->pending_secondary = static_cast<std::uint8_t>(slot);
+				break;
+			case pickup_select::never:
+				break;
+		}
 	}
 	if constexpr (ZV_GAME >= 2)
 	{

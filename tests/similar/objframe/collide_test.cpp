@@ -61,7 +61,8 @@ TEST_F(Collide, KeyTableInBothOrders)
 	const row rows[] = {
 		{"robot, weapon", OBJ_ROBOT, OBJ_WEAPON, [](objptridx, objptridx) { return Sim.count("robot_hit") == 1; }},
 		{"weapon, reactor", OBJ_WEAPON, OBJ_CNTRLCEN, [](objptridx, objptridx) { return Sim.count("reactor_hit") == 1; }},
-		{"ship, powerup", OBJ_PLAYER, OBJ_POWERUP, [](objptridx, objptridx) { return Sim.count("touch_powerup") == 1; }},
+		{"ship, powerup: taken", OBJ_PLAYER, OBJ_POWERUP,
+			[](objptridx a, objptridx b) { return ((a->flags | b->flags) & OF_SHOULD_BE_DEAD) && Players[0].lives == 1; }},
 		{"hostage, ship", OBJ_HOSTAGE, OBJ_PLAYER,
 			[](objptridx a, objptridx) { return Players[0].hostages_on_board == 1 && (a->flags & OF_SHOULD_BE_DEAD); }},
 		{"robot, ship", OBJ_ROBOT, OBJ_PLAYER, [](objptridx, objptridx) { return Sim.count("robot_touched") == 1; }},
