@@ -1,0 +1,2 @@
+// The recording seam of the weapon-selection and powerup tests.
+#include "tests/support/sim_seam_defs.h"
