@@ -56,7 +56,7 @@ constexpr std::uint8_t SMART_MINE_TYPE = SUPERPROX_ID;
 // The powerup that stands for each primary slot in the mine.
 constexpr std::array<std::uint8_t, MAX_PRIMARY_WEAPONS> Primary_weapon_to_powerup{0, 13, 14, 15, 16, 32, 28, 29, 30, 31};
 constexpr fixed32 SMART_MINE_ARM_AGE = 2 * F1_0;
-constexpr fixed64 SMART_MINE_RANGE_SQUARED = fixed64(400) * F1_0;   // 20.0 squared, in 16.16
+constexpr fixed32 SMART_MINE_RANGE = 20 * F1_0;
 
 std::array<fixed64, QUAKE_STARTS> Quake_starts{};
 bool Quake_active = false;
@@ -845,8 +845,8 @@ void mine_proximity_check_frame()
 				object &t = Objects[j];
 				if ((t.type != OBJ_ROBOT && t.type != OBJ_PLAYER) || int(j) == w->parent_num)
 					continue;
-				const fixed64 d2 = vec3_dist_squared(m.pos, t.pos);
-				if (d2 - t.size >= SMART_MINE_RANGE_SQUARED)
+				// Within 20.0 of the target's surface.
+				if (vec3_dist(m.pos, t.pos) - t.size >= SMART_MINE_RANGE)
 					continue;
 				// The ray cast is the costly part: each pair is looked at on one frame in four.
 				if (((unsigned(frame_counter) ^ (i + j)) & 3) != 0)
@@ -982,7 +982,7 @@ void reorder(bool secondary)
 	static char cut_text[] = "--- Never autoselect below ---";
 	for (unsigned i = 0; i < ORDER_LEN; ++i)
 	{
-		items[i].type = MENU_TEXT;
+		items[i].type = MENU_BUTTON;
 		items[i].value = order[i];
 		items[i].text = order[i] == WEAPON_ORDER_CUT ? cut_text
 			: const_cast<char *>(secondary ? secondary_name(order[i]) : primary_name(order[i]));

@@ -364,3 +364,53 @@ TEST_F(WeaponTest, MineQuake)
 
 }
 }
+
+namespace ZV_NS {
+namespace {
+
+// A smart mine older than 2.0 s goes off near a robot that it sees, never near its firer or far from
+// everything, and not while young.
+TEST_F(WeaponTest, SmartMineProximity)
+{
+	if constexpr (ZV_GAME == 1)
+		GTEST_SKIP() << "the first game has no smart mines";
+	struct row
+	{
+		const char *what;
+		int robot_seg;       // at 5.0 along z from the segment's centre; the mine 5.0 behind segment 0's
+		fixed32 age;
+		bool robot_is_parent;
+		bool goes_off;
+	};
+	const row rows[] = {
+		{"near and armed", 0, 3 * F1_0, false, true},
+		{"far", 2, 3 * F1_0, false, false},
+		{"young", 0, F1_0, false, false},
+		{"its own firer", 0, 3 * F1_0, true, false},
+	};
+	for (const row &r : rows)
+	{
+		sim_stop();
+		SetUp();
+		game_time = 10 * F1_0;
+		// The ship waits out of reach at the corridor's far end.
+		const vec3 far = sim_centre(2);
+		sim_ship().pos = {far.x, far.y, far.z + 5 * F1_0};
+		obj_move_to_segment(vmobjptridx(0), vmsegptridx(2));
+		const vec3 at = sim_centre(0);
+		const auto mine = sim_weapon(SUPERPROX_ID, 0, {at.x, at.y, at.z - 5 * F1_0}, {});
+		const vec3 rc = sim_centre(r.robot_seg);
+		const auto robot = sim_robot(r.robot_seg, {rc.x, rc.y, rc.z + 5 * F1_0});
+		mine->ctype.laser_info.creation_time = game_time - r.age;
+		mine->ctype.laser_info.parent_num = r.robot_is_parent ? std::int16_t(robot.get_index()) : 0;
+		for (int f = 0; f < 16; ++f)
+		{
+			frame_counter = f;
+			mine_proximity_check_frame();
+		}
+		EXPECT_EQ(mine->lifeleft == 1, r.goes_off) << r.what;
+	}
+}
+
+}
+}
