@@ -434,18 +434,18 @@ void powerup_object_frame(objptridx obj)
 		if (clip.num_frames > 0 && clip.frame_time > 0)
 		{
 			vi.frametime -= frame_delta + fixed32((std::int64_t(frame_delta) * (number & 3)) / 16);
-			while (vi.frametime < 0)
+			if (vi.frametime < 0)
 			{
-				vi.frametime += clip.frame_time;
-				int frame = vi.framenum;
-				if (number & 1)
-					frame = frame > 0 ? frame - 1 : clip.num_frames - 1;
-				else
-					frame = frame + 1 < clip.num_frames ? frame + 1 : 0;
-				vi.framenum = static_cast<std::uint8_t>(frame);
+				// As many frames as times the timer gains the frame time to get back to 0 or above (a
+				// long frame or a short frame time steps several at once, without a loop over them).
+				const std::int64_t t = clip.frame_time;
+				const std::int64_t steps = (-std::int64_t(vi.frametime) + t - 1) / t;
+				vi.frametime = fixed32(vi.frametime + steps * t);
+				const std::int64_t n = clip.num_frames;
+				const std::int64_t frame = vi.framenum < n ? vi.framenum : 0;
+				const std::int64_t moved = (number & 1) ? frame - steps % n : frame + steps % n;
+				vi.framenum = static_cast<std::uint8_t>(((moved % n) + n) % n);
 			}
-			if (vi.framenum >= clip.num_frames)
-				vi.framenum = 0;
 		}
 	}
 	if (o.lifeleft <= 0)

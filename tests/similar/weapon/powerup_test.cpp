@@ -226,6 +226,25 @@ TEST_F(PowerupTest, Animation)
 	const fixed32 lost = frame_delta + frame_delta * fixed32(even.get_index() & 3) / 16;
 	EXPECT_EQ(even->rtype.vclip_info.frametime, F1_0 / 10 - lost);
 
+	// Long frames step several frames at once, as the plain one-frame-at-a-time walk does.
+	for (const fixed32 delta : {F1_0 / 3, F1_0, 7 * F1_0 + 123, 1})
+		for (const auto &p : {a, b})
+		{
+			p->rtype.vclip_info = {3, F1_0 / 20, 1};
+			frame_delta = delta;
+			const unsigned number = p.get_index();
+			fixed32 t = F1_0 / 20 - (delta + fixed32(std::int64_t(delta) * (number & 3) / 16));
+			int frame = 1;
+			while (t < 0)
+			{
+				t += F1_0 / 10;
+				frame = (number & 1) ? (frame > 0 ? frame - 1 : 3) : (frame + 1) % 4;
+			}
+			powerup_object_frame(p);
+			EXPECT_EQ(p->rtype.vclip_info.frametime, t) << delta;
+			EXPECT_EQ(p->rtype.vclip_info.framenum, frame) << delta << " " << number;
+		}
+
 	a->rtype.vclip_info = {4, 0, 2};
 	powerup_object_frame(a);
 	EXPECT_EQ(a->rtype.vclip_info.framenum, 2);
