@@ -5,6 +5,7 @@
 #include "similar/main/game.h"
 #include "similar/main/hud.h"
 #include "similar/main/kconfig.h"
+#include "similar/main/multi.h"
 #include "similar/main/powerup.h"
 #include "similar/main/text.h"
 
@@ -410,6 +411,50 @@ TEST_F(WeaponTest, SmartMineProximity)
 		}
 		EXPECT_EQ(mine->lifeleft == 1, r.goes_off) << r.what;
 	}
+}
+
+}
+}
+
+namespace ZV_NS {
+namespace {
+
+// An ejected powerup lands ahead of the ship by the seed's scatter, flies with the ship's velocity plus
+// its size along the forward vector, and energy lives (random + 3.0) x 64, half as long in a network game.
+TEST_F(WeaponTest, EjectedPowerups)
+{
+	const auto eject = [](std::uint8_t id, std::uint32_t seed) -> object & {
+		const int n = eject_powerup_from_object(sim_ship(), id, seed);
+		EXPECT_GE(n, 0);
+		return Objects[unsigned(std::max(n, 0))];
+	};
+	const object &a = eject(POW_ENERGY, 5);
+	const object &b = eject(POW_ENERGY, 5);
+	EXPECT_EQ(a.pos, b.pos);   // the seed decides the scatter
+	zvc::game_srand(5);
+	const fixed32 r0 = zvc::game_rand(), r1 = zvc::game_rand(), r2 = zvc::game_rand(), r3 = zvc::game_rand();
+	const vec3 ahead = vec3_scale_add(sim_ship().pos, sim_ship().orient.forward, 20 * F1_0);
+	EXPECT_EQ(a.pos.x, ahead.x + zvc::fixed_mul(r0 - 0x4000, 20 * F1_0));
+	EXPECT_EQ(a.pos.y, ahead.y + zvc::fixed_mul(r1 - 0x4000, 20 * F1_0));
+	EXPECT_EQ(a.pos.z, ahead.z + zvc::fixed_mul(r2 - 0x4000, 20 * F1_0));
+	EXPECT_EQ(a.lifeleft, (r3 + 3 * F1_0) * 64);
+	EXPECT_EQ(a.mtype.phys_info.velocity, vec3_copy_scale(sim_ship().orient.forward, sim_ship().size));
+	EXPECT_EQ(a.ctype.powerup_info.flags & POWERUP_FLAG_DROPPED, POWERUP_FLAG_DROPPED);
+
+	// A key in a network game goes straight ahead, and energy lives half as long.
+	game_mode_flags = GM_NETWORK;
+	const object &key = eject(POW_KEY_RED, 9);
+	EXPECT_EQ(key.pos, ahead);
+	const object &e = eject(POW_ENERGY, 5);
+	EXPECT_EQ(e.lifeleft, (r3 + 3 * F1_0) * 32);
+	game_mode_flags = 0;
+
+	// Quad lasers go first when the laser is dropped.
+	ps().powerup_flags = PLAYER_FLAGS_QUAD_LASERS;
+	ps().laser_level = 1;
+	drop_primary_weapon(sim_ship());
+	EXPECT_EQ(ps().powerup_flags & PLAYER_FLAGS_QUAD_LASERS, 0u);
+	EXPECT_EQ(ps().laser_level, 1);
 }
 
 }
