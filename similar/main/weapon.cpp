@@ -276,8 +276,7 @@ void primary_weapon_select(object &ship, const char *name, unsigned slot, bool w
 	if (!name)
 		return;
 	if (slot == PRIMARY_LASER)
-		hud_message_printf(HM_DEFAULT, "%s %s %d %s", name, text_string(TXT_LEVEL), ps->laser_level + 1,
-			text_string(TXT_SELECTED));
+		hud_message_printf(HM_DEFAULT, "%s Level %d %s", name, ps->laser_level + 1, text_string(TXT_SELECTED));
 	else
 		hud_message_printf(HM_DEFAULT, "%s %s", name, text_string(TXT_SELECTED));
 }

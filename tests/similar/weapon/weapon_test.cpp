@@ -205,6 +205,27 @@ TEST_F(WeaponTest, PickupSelectionAndDelayMode)
 	weapon_pending_select_frame(sim_ship());
 	EXPECT_EQ(ps().primary_weapon, PRIMARY_PLASMA);
 
+	// Secondaries: a newly available one before the current one waits for the release the same way.
+	ps().secondary_weapon = 0;
+	Controls.state[CONTROL_FIRE_PRIMARY] = 1;
+	weapon_pick_up_secondary(sim_ship(), 1, 1);   // homing stands before concussion
+	EXPECT_EQ(ps().secondary_weapon, 0);
+	EXPECT_EQ(ps().pending_secondary, 1);
+	Controls.state[CONTROL_FIRE_PRIMARY] = 0;
+	weapon_pending_select_frame(sim_ship());
+	EXPECT_EQ(ps().secondary_weapon, 1);
+	// Mode 0 selects at once, even while firing; the laser's message names its level.
+	PlayerCfg.nofireautoselect = 0;
+	Controls.state[CONTROL_FIRE_PRIMARY] = 1;
+	weapon_pick_up_secondary(sim_ship(), 3, 1);   // smart missile before homing
+	EXPECT_EQ(ps().secondary_weapon, 3);
+	Controls.state[CONTROL_FIRE_PRIMARY] = 0;
+	PlayerCfg.nofireautoselect = 2;
+	ps().laser_level = 1;
+	primary_weapon_key_select(sim_ship(), 0);
+	EXPECT_EQ(last_hud(), std::string(text_string(TXT_PRIMARY_NAMES)) + " Level 2 " + text_string(TXT_SELECTED));
+	primary_weapon_key_select(sim_ship(), 3);
+
 	// A pending choice that can't fire when the control comes up is dropped.
 	ps().pending_primary = PRIMARY_FUSION;
 	weapon_pending_select_frame(sim_ship());
