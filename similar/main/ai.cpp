@@ -89,4 +89,10 @@ ZV_UNBUILT void aipath_reset_all_paths()
 	Point_segs_free = 0; // TODO(unbuilt): also gives every robot a new path
 }
 
+
+ZV_UNBUILT void ai_buddy_powerup_taken(unsigned powerup_id)
+{
+	(void)powerup_id; // TODO(unbuilt): the guide-bot stops looking for an item of this kind
+}
+
 }

@@ -54,4 +54,8 @@ int aipath_create_path_points(const object &obj, unsigned objnum, int start_seg,
 // Empties the path-point pool (every robot's path is made again).
 void aipath_reset_all_paths();
 
+
+// The guide-bot hears that the local player took a powerup of this id.
+void ai_buddy_powerup_taken(unsigned powerup_id);
+
 }

@@ -53,4 +53,10 @@ ZV_UNBUILT zvc::window_event_result complete_level(int secret_flag)
 	return zvc::window_event_result::handled; // TODO(unbuilt): shows the score screen and starts the next level
 }
 
+
+ZV_UNBUILT void add_bonus_points_to_score(unsigned pnum, int points)
+{
+	(void)pnum, (void)points; // TODO(unbuilt): adds the points and the extra lives they earn
+}
+
 }

@@ -36,4 +36,8 @@ void spawn_player_arrival_effect(object &ship);
 // A new single-player game from the level (the menus' level choice).
 void new_game_begin(int level);
 
+
+// Adds points to the player's score (not while a cheat is on), with the extra life each 50000 brings.
+void add_bonus_points_to_score(unsigned pnum, int points);
+
 }

@@ -179,4 +179,66 @@ ZV_UNBUILT void multi_do_protocol_frame()
 	// TODO(unbuilt): one round of the UDP protocol: sends what is due and handles what arrived
 }
 
+
+ZV_UNBUILT void multi_send_drop_weapon(unsigned objnum, int seed)
+{
+	(void)objnum, (void)seed; // TODO(unbuilt): sends the dropped weapon's powerup and its seed
+}
+
+ZV_UNBUILT void multi_send_seismic(zvc::fixed32 duration)
+{
+	(void)duration; // TODO(unbuilt): sends the start of a level quake
+}
+
+ZV_UNBUILT void multi_send_cloak()
+{
+	// TODO(unbuilt): tells the other players the local ship cloaked
+}
+
+ZV_UNBUILT void multi_send_orb_pickup()
+{
+	// TODO(unbuilt): sends the orb count of the local player
+}
+
+ZV_UNBUILT void multi_send_flag_pickup(unsigned powerup_id)
+{
+	(void)powerup_id; // TODO(unbuilt): sends the flag picked up
+}
+
+ZV_UNBUILT void multi_send_powerup_count(unsigned objnum)
+{
+	(void)objnum; // TODO(unbuilt): sends the count left in a gun powerup
+}
+
+ZV_UNBUILT unsigned multi_message_object_count()
+{
+	return 0; // TODO(unbuilt): the objects waiting in the outgoing creation list
+}
+
+ZV_UNBUILT unsigned netgame_granted_primary_flags()
+{
+	return 0; // TODO(unbuilt): the network game's granted primary slots
+}
+
+ZV_UNBUILT unsigned netgame_granted_laser_level()
+{
+	return 0; // TODO(unbuilt): the network game's granted laser level
+}
+
+ZV_UNBUILT bool netgame_granted_quad_lasers()
+{
+	return false; // TODO(unbuilt): whether the network game grants quad lasers
+}
+
+ZV_UNBUILT bool multi_other_player_nearer(const zvc::vec3 &point, zvc::fixed32 dist)
+{
+	(void)point, (void)dist; // TODO(unbuilt): another connected, non-ghost player is within the distance
+	return false;
+}
+
+ZV_UNBUILT void multi_send_remobj(unsigned objnum)
+{
+	(void)objnum; // TODO(unbuilt): tells the other players to remove the object
+}
+
 }

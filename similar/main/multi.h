@@ -91,4 +91,24 @@ void multi_send_fire(int weapon, int level, int flags, int count, int track_goal
 // Tells the other players where the local guided missile is, or (release) that it was let go.
 void multi_send_guided_info(const object &missile, bool release);
 
+// Weapon drops and pickups the other players must see: a dropped weapon's powerup (its object and the
+// seed of its scatter), the start of a level quake, a cloak taken, an orb or a flag picked up, and a
+// powerup's remaining count.
+void multi_send_drop_weapon(unsigned objnum, int seed);
+void multi_send_seismic(zvc::fixed32 duration);
+void multi_send_cloak();
+void multi_send_orb_pickup();
+void multi_send_flag_pickup(unsigned powerup_id);
+void multi_send_powerup_count(unsigned objnum);
+// The local player took the powerup: the others remove it.
+void multi_send_remobj(unsigned objnum);
+// Objects waiting in the outgoing object-creation list (drops are refused at 40).
+unsigned multi_message_object_count();
+// What the network game grants every ship: primary slot bits, the laser level, quad lasers.
+unsigned netgame_granted_primary_flags();
+unsigned netgame_granted_laser_level();
+bool netgame_granted_quad_lasers();
+// The other connected player who is not a ghost nearest the point than the distance, if any.
+bool multi_other_player_nearer(const zvc::vec3 &point, zvc::fixed32 dist);
+
 }

@@ -135,4 +135,15 @@ ZV_UNBUILT void newdemo_write_player_flags(std::uint32_t flags)
 	(void)flags; // TODO(unbuilt): records the ship's flags
 }
 
+
+ZV_UNBUILT void newdemo_write_player_weapon(int kind, int slot)
+{
+	(void)kind, (void)slot; // TODO(unbuilt): records the weapon selection event
+}
+
+ZV_UNBUILT void newdemo_write_laser_level(int old_level, int new_level)
+{
+	(void)old_level, (void)new_level; // TODO(unbuilt): records the laser level change
+}
+
 }

@@ -68,4 +68,8 @@ void newdemo_write_player_flags(std::uint32_t flags);
 void newdemo_write_guided_start();
 void newdemo_write_guided_end();
 
+// The selection of a weapon (kind 0 primary, 1 secondary) and a change of the laser level.
+void newdemo_write_player_weapon(int kind, int slot);
+void newdemo_write_laser_level(int old_level, int new_level);
+
 }

@@ -104,7 +104,6 @@ void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &)
 {
 	Sim.record("reactor_hit", sim_seam_detail::index_of(reactor), sim_seam_detail::index_of(weapon));
 }
-void player_touch_powerup(objptridx powerup) { Sim.record("touch_powerup", sim_seam_detail::index_of(powerup)); }
 void collide_player_and_marker(objptridx ship, objptridx marker)
 {
 	Sim.record("marker", sim_seam_detail::index_of(ship), sim_seam_detail::index_of(marker));
@@ -117,7 +116,6 @@ void ai_add_awareness_event(const object &o, int kind)
 
 // The per-frame controllers.
 void ai_do_robot_frame(object &, unsigned objnum) { Sim.record("ai", static_cast<int>(objnum)); }
-void powerup_object_frame(objptridx obj) { Sim.record("powerup_frame", sim_seam_detail::index_of(obj)); }
 void reactor_fire_frame(objptridx obj) { Sim.record("reactor_frame", sim_seam_detail::index_of(obj)); }
 void morph_frame(objptridx obj) { Sim.record("morph", sim_seam_detail::index_of(obj)); }
 

@@ -32,10 +32,6 @@ namespace ZV_NS {
 // What the keys ask of the modules not built yet, counted by name.
 std::map<std::string, std::vector<int>> Key_calls;
 
-void primary_weapon_cycle(object &) { Key_calls["cycle_primary"].push_back(0); }
-void secondary_weapon_cycle(object &) { Key_calls["cycle_secondary"].push_back(0); }
-void primary_weapon_key_select(object &, unsigned key) { Key_calls["primary_key"].push_back(static_cast<int>(key)); }
-void secondary_weapon_key_select(object &, unsigned key) { Key_calls["secondary_key"].push_back(static_cast<int>(key)); }
 void open_game_menu() { Key_calls["game_menu"].push_back(0); }
 
 }
@@ -199,15 +195,19 @@ TEST_F(GameKeys, ControlActionsFireSelectAndCycleOncePerPress)
 	key(zvc::KEY_SPACEBAR, false);
 	EXPECT_EQ(ps.secondary_ammo[0], 2u) << "one missile a press";
 	tap(zvc::KEY_B);
+	// The weapon keys and the secondary cycle key reach the weapon module's selection: laser and vulcan
+	// owned, concussion and homing missiles held.
+	ps.primary_weapon_flags = 0x3;
+	ps.vulcan_ammo = 1000;
+	ps.primary_weapon = 0;
+	ps.secondary_ammo[1] = 3;
+	tap(zvc::KEY_2);
+	EXPECT_EQ(ps.primary_weapon, 1u) << "key 2: the vulcan";
+	tap(zvc::KEY_7);
+	EXPECT_EQ(ps.secondary_weapon, 1u) << "key 7: the homing missile";
 	tap(zvc::KEY_COMMA);
 	tap(zvc::KEY_PERIOD);
-	tap(zvc::KEY_PERIOD);
-	EXPECT_EQ(calls("cycle_primary"), 1u);
-	EXPECT_EQ(calls("cycle_secondary"), 2u);
-	tap(zvc::KEY_2);
-	tap(zvc::KEY_7);
-	EXPECT_EQ(Key_calls["primary_key"], (std::vector<int>{1}));
-	EXPECT_EQ(Key_calls["secondary_key"], (std::vector<int>{1}));
+	EXPECT_NE(ps.secondary_weapon, 1u) << "the secondary cycled";
 	tap(zvc::KEY_ESC);
 	EXPECT_EQ(calls("game_menu"), 1u);
 	if constexpr (ZV_GAME >= 2)

@@ -81,7 +81,7 @@ TEST_F(Firing, EnergyAndAmmunitionCosts)
 	ps().next_primary_fire = 0;
 	player_primary_fire_frame(shipp());
 	EXPECT_TRUE(weapons().empty());
-	EXPECT_EQ(Sim.count("autoselect_primary"), 1u);
+	EXPECT_EQ(ps().primary_weapon, PRIMARY_LASER);   // the auto-select found nothing before the cut-off
 
 	// Enough for two sets of a long frame: the third finds it short and the next fire time is now.
 	ps().energy = 2 * LT_LASER_ENERGY;
@@ -98,7 +98,7 @@ TEST_F(Firing, EnergyAndAmmunitionCosts)
 	ps().vulcan_ammo = 0;
 	player_primary_fire_frame(shipp());
 	EXPECT_EQ(weapons().size(), 4u);
-	EXPECT_EQ(Sim.count("autoselect_primary"), 1u);
+	EXPECT_EQ(ps().primary_weapon, PRIMARY_LASER);   // the dry vulcan fell back to the laser
 
 	// Nothing while the player is dying.
 	ps().primary_weapon = PRIMARY_LASER;

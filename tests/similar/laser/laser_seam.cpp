@@ -4,6 +4,7 @@
 #include "similar/main/fvi.h"
 #include "similar/main/gamecntl.h"
 #include "similar/main/gameseg.h"
+#include "similar/main/playsave.h"
 #include "similar/main/render.h"
 #include "similar/main/weapon.h"
 #include "tests/support/sim_seam_defs.h"
@@ -17,8 +18,6 @@ using zvc::F1_0;
 laser_seam_state Laser_seam;
 
 // Stand-ins of the stubs the weapon code calls.
-void primary_weapon_autoselect(object &) { Sim.record("autoselect_primary"); }
-void secondary_weapon_autoselect() { Sim.record("autoselect_secondary"); }
 bool cheat_rapid_fire() { return Laser_seam.rapid_fire; }
 bool cheat_bouncing_weapons() { return Laser_seam.bouncing_weapons; }
 bool cheat_robots_hit_robots() { return Laser_seam.robots_hit_robots; }
@@ -102,6 +101,12 @@ void LaserTest::SetUp()
 	sim_start_with(zvtools::mine_corridor(static_cast<int>(LT_CORRIDOR), SIM_CUBE), laser_table_file());
 	ps().vulcan_ammo = 1000;
 	ps().primary_weapon_flags = 0x3ff;
+	// The auto-select orders start at the cut-off: a weapon that runs dry falls back to the laser (or,
+	// for secondaries, to the "none available" message) and the shots of a test keep their slots.
+	PlayerCfg.primary_order[0] = WEAPON_ORDER_CUT;
+	PlayerCfg.secondary_order[0] = WEAPON_ORDER_CUT;
+	for (std::size_t i = 1; i < WEAPON_ORDER_BYTES; ++i)
+		PlayerCfg.primary_order[i] = PlayerCfg.secondary_order[i] = static_cast<std::uint8_t>(i - 1);
 }
 
 void LaserTest::TearDown()

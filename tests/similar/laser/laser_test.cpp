@@ -3,6 +3,7 @@
 #include "common/raster/gr.h"
 #include "common/misc/rand.h"
 #include "similar/main/gameseg.h"
+#include "similar/main/hud.h"
 #include "similar/main/lighting.h"
 #include "similar/main/newdemo.h"
 #include "similar/main/physics.h"
@@ -436,7 +437,9 @@ TEST_F(WeaponCreation, SecondaryFiring)
 	EXPECT_EQ(Objects[c[0]].pos, at(LT_GUNS[4]));
 	EXPECT_EQ(Objects[c[1]].pos, at(LT_GUNS[5]));
 	EXPECT_EQ(Sim.count("redrop"), 0u);
-	EXPECT_EQ(Sim.count("autoselect_secondary"), 2u);
+	// The auto-select after the last round finds nothing before the cut-off.
+	ASSERT_GT(hud_message_count, 0u);
+	EXPECT_STREQ(hud_messages[hud_message_count - 1].text.data(), "No secondary weapons available!");
 	if (ZV_GAME >= 2)
 	{
 		EXPECT_EQ(Missile_viewer.obj, &Objects[c[1]]);
