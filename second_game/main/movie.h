@@ -7,4 +7,8 @@ namespace ZV_NS {
 // unless movies are off.
 void movie_libraries_init();
 
+// Plays a movie full screen with its subtitles (null for none): 0 not played, 1 played to its end,
+// 2 aborted by the player.
+int movie_play(const char *subtitles, const char *name, bool must_have);
+
 }

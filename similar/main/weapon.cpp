@@ -43,4 +43,14 @@ ZV_UNBUILT void homing_weapons_cheat_off()
 	// TODO(unbuilt): clears the cheat's homing flag value 2 in every weapon record
 }
 
+ZV_UNBUILT void reorder_primary_menu()
+{
+	// TODO(unbuilt): runs the reorder menu over the primary weapon names and stores the new order
+}
+
+ZV_UNBUILT void reorder_secondary_menu()
+{
+	// TODO(unbuilt): runs the reorder menu over the secondary weapon names and stores the new order
+}
+
 }

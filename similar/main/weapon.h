@@ -11,6 +11,9 @@ extern zvc::fixed32 Mine_quake_magnitude;
 
 // Sets the default primary and secondary auto-select orders in PlayerCfg.
 void weapon_orders_set_default();
+// The menus that reorder the primary and secondary auto-select orders of PlayerCfg.
+void reorder_primary_menu();
+void reorder_secondary_menu();
 
 struct object;
 
