@@ -626,10 +626,11 @@ void controls_store(controls_menu_items &c)
 	item_set &set = c.set;
 	PlayerCfg.control_type = std::uint8_t((set[c.joystick].value ? CONTROL_USE_JOYSTICK : 0) |
 		(set[c.mouse].value ? CONTROL_USE_MOUSE : 0));
-	PlayerCfg.mouse_flightsim = std::uint8_t(set[c.flightsim + 1].value);
+	// After each heading: the first choice, then the second, which is the one set for 1.
+	PlayerCfg.mouse_flightsim = std::uint8_t(set[c.flightsim + 2].value);
 	Game_config.GrabInput = set[c.grab].value != 0;
 	PlayerCfg.mouse_fsindi = set[c.fsindi].value;
-	PlayerCfg.respawnkey = std::uint8_t(set[c.respawn + 1].value);
+	PlayerCfg.respawnkey = std::uint8_t(set[c.respawn + 2].value);
 	std::uint8_t look = 0;
 	for (std::size_t i = 0; i < MOUSELOOK_BITS.size(); ++i)
 		if (set[c.mouselook + int(i)].value)

@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 using namespace ZV_NS;
@@ -583,6 +584,84 @@ TEST_F(MainMenu, mission_list_box_loads_the_chosen_mission_and_remembers_it)
 	EXPECT_TRUE(continued);
 	EXPECT_EQ(Game_config.LastMission.data(), chosen);
 	EXPECT_EQ(zvc::window_get_front(), nullptr);
+}
+
+std::string read_text(const std::string &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool has_line(const std::string &text, const std::string &line)
+{
+	return ("\n" + text).find("\n" + line + "\n") != std::string::npos ||
+		("\n" + text).find("\n" + line + "\r\n") != std::string::npos;
+}
+
+TEST_F(MainMenu, option_menus_store_their_settings_in_the_pilot_and_configuration_files)
+{
+	write_pilot("tester");
+	Game_config.FPSIndicator = false;
+	// Graphics: the FPS counter on.
+	for (int i = 0; i < 3; ++i)   // the blank line is passed over
+		push_key(SDLK_DOWN);
+	push_key(SDLK_SPACE, ' ');
+	push_key(SDLK_ESCAPE);
+	graphics_menu();
+	// HUD: every checkbox flipped, missile view "Friendly missiles"; Escape keeps the values.
+	for (int i = 0; i < 5; ++i) {
+		push_key(SDLK_DOWN);
+		push_key(SDLK_SPACE, ' ');
+	}
+	for (int i = 0; i < 3; ++i)
+		push_key(SDLK_DOWN);
+	push_key(SDLK_SPACE, ' ');
+	push_key(SDLK_DOWN);
+	push_key(SDLK_SPACE, ' ');
+	push_key(SDLK_ESCAPE);
+	hud_menu();
+	// Gameplay: auto-leveling off, autoselect "Never", only cycling autoselect weapons.
+	push_key(SDLK_SPACE, ' ');
+	// Past the texts to "Never" (the first game's guide-bot and movie lines are empty texts).
+	for (int i = 0; i < (ZV_GAME == 1 ? 8 : 10); ++i)
+		push_key(SDLK_DOWN);
+	push_key(SDLK_SPACE, ' ');
+	push_key(SDLK_DOWN);
+	push_key(SDLK_DOWN);
+	push_key(SDLK_SPACE, ' ');
+	push_key(SDLK_ESCAPE);
+	gameplay_menu();
+	EXPECT_EQ(PlayerCfg.auto_leveling, 0);
+	// Controls: from "Customize Keyboard" up to the mouse, and down to the FlightSim type.
+	push_key(SDLK_UP);
+	push_key(SDLK_SPACE, ' ');
+	for (int i = 0; i < 6; ++i)
+		push_key(SDLK_DOWN);
+	push_key(SDLK_SPACE, ' ');
+	push_key(SDLK_ESCAPE);
+	controls_menu();
+	// Leaving the options menu saves the pilot files.
+	open_options_menu();
+	zvc::window_close(zvc::window_get_front());
+
+	const std::string qln = read_text(dir.file("tester.qln"));
+	for (const char *line : {"prshot=1", "noredundancy=1", "multimessages=1", "multipinghud=1",
+			"cloakinvultimer=1", "nofireautoselect=1", "cycleautoselectonly=1", "flightsim=1"})
+		EXPECT_TRUE(has_line(qln, line)) << line << "\n" << qln;
+	EXPECT_EQ(PlayerCfg.missile_view, 2);
+	EXPECT_EQ(PlayerCfg.guided_in_main_view, 1);
+	EXPECT_EQ(PlayerCfg.auto_leveling, 0);
+	EXPECT_EQ(PlayerCfg.control_type & 2, 2) << "use mouse";
+	write_game_config();
+	EXPECT_TRUE(has_line(read_text(dir.file("zorvane.cfg")), "FPSIndicator=1"));
+	// Read back from the files.
+	reset_player_config();
+	ASSERT_EQ(read_player_file(), 0);
+	if constexpr (ZV_GAME >= 2) {
+		EXPECT_EQ(PlayerCfg.missile_view, 2) << "the first game's pilot files have no missile view";
+	}
+	EXPECT_EQ(PlayerCfg.auto_leveling, 0);
+	EXPECT_EQ(PlayerCfg.nofireautoselect, 1);
 }
 
 // Opens an option menu and saves its picture after its first frame, then leaves it with Escape.
