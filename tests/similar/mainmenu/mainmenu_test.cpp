@@ -15,6 +15,7 @@
 #include "similar/main/pilotlist.h"
 #include "similar/main/player.h"
 #include "similar/main/playsave.h"
+#include "similar/main/ravidov.h"
 #include "similar/main/titles.h"
 #include "tests/similar/menu/menu_fixture.h"
 
@@ -402,6 +403,22 @@ TEST_F(MainMenu, first_start_without_pilots_asks_for_a_name_that_cant_be_escaped
 	EXPECT_STREQ(get_local_player().callsign.data(), "ab_c");
 	EXPECT_TRUE(exists("ab_c.plr"));
 	EXPECT_EQ(zvc::window_get_front(), nullptr);
+}
+
+TEST_F(MainMenu, a_quit_request_ends_the_new_pilot_box_and_then_the_main_menu)
+{
+	zvc::event_set_standard_handler(standard_event_handler);
+	SDL_Event quit{};
+	quit.type = SDL_QUIT;
+	ASSERT_EQ(SDL_PushEvent(&quit), 0);
+	EXPECT_EQ(pilot_new(false), 0);
+	EXPECT_EQ(get_local_player().callsign[0], 0);
+	// The request stands for the window below: the program's root window goes next.
+	set_callsign("tester");
+	ASSERT_EQ(main_menu_open(), 0);
+	run_events(2);
+	EXPECT_EQ(zvc::window_get_front(), nullptr);
+	zvc::event_set_standard_handler(nullptr);
 }
 
 TEST_F(MainMenu, pilot_list_lists_short_stems_sorted_and_an_existing_name_asks_again)
