@@ -968,8 +968,8 @@ void send_to_game_window(zvc::event_type type, const char *name)
 		return;
 	zvc::console_printf(zvc::CON_DEBUG, "%s:%u: sending event %s to window of dimensions %dx%d", __FILE__,
 		unsigned(__LINE__), name, current_game_window->width(), current_game_window->height());
-	if (zvc::window_send_event(current_game_window, zvc::window_event(type)) == zvc::window_event_result::close)
-		zvc::window_close(current_game_window);
+	// An answer of 2 closes the game window (the window layer does it).
+	zvc::window_send_event(current_game_window, zvc::window_event(type));
 }
 
 }
