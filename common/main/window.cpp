@@ -295,8 +295,10 @@ void window_update_canvases()
 		w->update_canvas();
 }
 
-void hide_all_windows()
+int hide_all_windows()
 {
+	if (!Hidden_windows.empty())
+		return 0;
 	std::vector<window *> to_hide;
 	for (window *w = Front_window; w; w = w->older())
 		if (w->is_visible() && to_hide.size() + Hidden_windows.size() < MAX_HIDDEN_WINDOWS)
@@ -305,6 +307,7 @@ void hide_all_windows()
 		Hidden_windows.push_back(w);
 		window_set_visible(w, false);
 	}
+	return 1;
 }
 
 void unhide_windows()

@@ -169,8 +169,9 @@ inline bool window_is_visible(const window *wind) { return wind->is_visible(); }
 // Every window, oldest first, rebuilds its sub-canvas (same place and size, clipped to the parent).
 void window_update_canvases();
 
-// The menu layer's hidden windows: hide every open window and remember up to 16; show them again.
-void hide_all_windows();
+// The menu layer's hidden windows: hide every open window and remember up to 16 (1), or nothing while
+// windows are already hidden (0); show them again.
+int hide_all_windows();
 void unhide_windows();
 void forget_hidden_window(window *wind);
 

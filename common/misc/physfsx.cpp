@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <strings.h>
@@ -473,6 +474,24 @@ bool PHYSFSX_rename(const char *oldpath, const char *newpath)
 const char *PHYSFSX_get_write_dir()
 {
 	return PHYSFS_getWriteDir();
+}
+
+const char *PHYSFSX_get_base_dir()
+{
+	const char *base = PHYSFS_getBaseDir();
+	return base ? base : "/";
+}
+
+const char *PHYSFSX_get_user_dir()
+{
+	const char *home = std::getenv("HOME");
+	return home && home[0] ? home : "/";
+}
+
+bool PHYSFSX_is_directory(const char *name)
+{
+	PHYSFS_Stat st;
+	return name && PHYSFS_stat(name, &st) && st.filetype == PHYSFS_FILETYPE_DIRECTORY;
 }
 
 const char *PHYSFSX_get_real_dir(const char *name)

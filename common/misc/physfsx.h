@@ -140,6 +140,11 @@ const char *PHYSFSX_get_real_dir(const char *name);
 // The native path of name (its real directory joined with the name) into buffer; false when it
 // doesn't exist or doesn't fit.
 bool PHYSFSX_get_real_path(const char *name, char *buffer, std::size_t size);
+// The program's base directory and the user's home directory (native, "/" when unknown).
+const char *PHYSFSX_get_base_dir();
+const char *PHYSFSX_get_user_dir();
+// Whether a name of the search path is a directory.
+bool PHYSFSX_is_directory(const char *name);
 // The text of PhysFS's last error on this thread.
 const char *PHYSFSX_last_error();
 

@@ -1271,37 +1271,4 @@ int menu_message_boxf(const char *title, const char *const *buttons, int count, 
 	return menu_message_box(title, buttons, count, text);
 }
 
-namespace {
-
-constexpr std::uint32_t MAIN_MENU_FRAME_MS = 20;   // frame limit of the placeholder screen
-constexpr std::uint8_t MAIN_MENU_BACKGROUND_COLOUR = 0;
-
-// Until the menus exist the main menu is a plain screen that closes on Escape.
-window_event_result main_menu_handler(zvc::window *wind, const window_event &event, void *)
-{
-	switch (event.type) {
-	case zvc::EVENT_KEY_COMMAND:
-		if (zvc::event_key_get_code(event) == zvc::KEY_ESC)
-			return window_event_result::close;
-		return window_event_result::ignored;
-	case zvc::EVENT_WINDOW_DRAW:
-		zvc::gr_clear_canvas(wind->canvas(), MAIN_MENU_BACKGROUND_COLOUR);
-		zvc::timer_limit_frame(MAIN_MENU_FRAME_MS);
-		return window_event_result::handled;
-	default:
-		return window_event_result::ignored;
-	}
-}
-
-}
-
-void main_menu_open()
-{
-	// TODO(unbuilt): the main menu with its entries (new game, load game, options, pilots, quit); a plain screen until then
-	auto &screen = zvc::gr_current_screen->canvas;
-	auto *wind = new zvc::callback_window(screen, 0, 0, screen.bitmap.width, screen.bitmap.height,
-		main_menu_handler, nullptr);
-	zvc::window_send_creation_events(wind);
-}
-
 }

@@ -1,6 +1,6 @@
 // Menus: the framework every menu of the system is built on (a column of caller-owned items in a framed
 // box, on its own window of the window stack), the modal message box, the framed box background with its
-// cached textures and the full-screen menu backgrounds, and the main menu. A menu_state lives from
+// cached textures and the full-screen menu backgrounds. A menu_state lives from
 // menu_create until its window closes; the cached pictures live until menu_release_backgrounds.
 #pragma once
 
@@ -159,8 +159,5 @@ const zvc::grs_font &menu_font(unsigned gamefont);
 int menu_string_width(const zvc::grs_font &font, const char *s);
 // Caps the frame rate at the "-maxfps" limit, unless a network game runs with its game window open.
 void menu_limit_frame();
-
-// Creates the main-menu window on the window stack, so that window_get_front returns it.
-void main_menu_open();
 
 }

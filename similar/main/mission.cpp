@@ -8,6 +8,7 @@
 #include "common/misc/strutil.h"
 #include "similar/main/bm.h"
 #include "similar/main/config.h"
+#include "similar/main/listbox.h"
 #include "similar/main/menu.h"
 #include "similar/main/text.h"
 
@@ -561,14 +562,60 @@ bool load_tables(mission_record &m)
 	return read_mission_file(m, f.get());
 }
 
-// With several missions: the list box of their titles; loads the chosen one.
-bool mission_choose_from_list(std::vector<mission_list_entry> &list, const char *title)
+// The mission list box: the entries and their titles, owned by the list until its window closes.
+struct mission_list_box {
+	std::vector<mission_list_entry> list;
+	std::vector<const char *> titles;
+	mission_choice_continuation cont = nullptr;
+};
+
+void show_mission_error()
 {
-	(void)title;
-	// TODO(unbuilt): shows the mission list box (listbox_create) and loads the chosen mission
-	const mission_list_entry &e = list.front();
-	copy_text(Game_config.LastMission, e.title.data());
-	return mission_load(e);
+	const char *const buttons[] = {"Ok"};
+	menu_message_box(nullptr, buttons, 1, text_string(TXT_MISSION_ERROR));
+}
+
+zvc::window_event_result mission_list_handler(listbox_state *box, const zvc::window_event &event, void *userdata)
+{
+	auto *m = static_cast<mission_list_box *>(userdata);
+	if (event.type == EVENT_MENU_SELECTED) {
+		const int line = listbox_get_current(box);
+		if (line < 0 || std::size_t(line) >= m->list.size())
+			return zvc::window_event_result::handled;
+		const mission_list_entry &e = m->list[std::size_t(line)];
+		copy_text(Game_config.LastMission, e.title.data());
+		if (!mission_load(e)) {
+			show_mission_error();
+			return zvc::window_event_result::handled;
+		}
+		if (m->cont)
+			m->cont();
+		return zvc::window_event_result::close;
+	}
+	if (event.type == zvc::EVENT_WINDOW_CLOSE)
+		delete m;
+	return zvc::window_event_result::ignored;
+}
+
+// With several missions: the list box of their titles, on the last chosen mission; choosing one loads it
+// and goes on with the continuation.
+bool mission_choose_from_list(std::vector<mission_list_entry> &list, const char *title,
+	mission_choice_continuation cont)
+{
+	auto *m = new mission_list_box;
+	m->list = std::move(list);
+	m->cont = cont;
+	int current = 0;
+	for (std::size_t i = 0; i < m->list.size(); ++i) {
+		m->titles.push_back(m->list[i].title.data());
+		if (!current && !zvc::string_compare_nocase(m->list[i].title.data(), Game_config.LastMission.data()))
+			current = int(i);
+	}
+	if (!listbox_create(title, unsigned(m->titles.size()), m->titles.data(), true, current, mission_list_handler, m)) {
+		delete m;
+		return false;
+	}
+	return true;
 }
 
 }
@@ -689,14 +736,10 @@ bool mission_choose(bool anarchy_allowed, const char *title, mission_choice_cont
 		zvc::console_printf(zvc::CON_NORMAL, "No missions found.");
 		return false;
 	}
-	bool loaded;
-	if (list.size() == 1)
-		loaded = mission_load(list.front());
-	else
-		loaded = mission_choose_from_list(list, title);
-	if (!loaded) {
-		const char *const buttons[] = {"Ok"};
-		menu_message_box(nullptr, buttons, 1, text_string(TXT_MISSION_ERROR));
+	if (list.size() > 1)
+		return mission_choose_from_list(list, title, cont);
+	if (!mission_load(list.front())) {
+		show_mission_error();
 		return false;
 	}
 	return cont ? cont() : true;

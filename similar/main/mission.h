@@ -85,8 +85,9 @@ void mission_unload(mission_record &m);
 // Loads the current mission's extra robot table.
 void mission_load_table_file();
 
-// The mission choice: with none or one mission the one is loaded and cont called at once; otherwise the
-// list box. Returns cont's result, false when nothing could be loaded.
+// The mission choice: with none or one mission the one is loaded and cont called at once (its result
+// returned; false when nothing could be loaded); otherwise the list box opens (true), and choosing a
+// mission there loads it and calls cont.
 using mission_choice_continuation = bool (*)();
 bool mission_choose(bool anarchy_allowed, const char *title, mission_choice_continuation cont);
 

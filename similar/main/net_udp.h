@@ -7,6 +7,17 @@
 
 namespace ZV_NS {
 
+// The network protocol of the coming network game: 1 UDP (every network entry point checks it).
+constexpr int MULTI_PROTO_UDP = 1;
+extern int multi_protocol;
+
+// The game set-up of a host after the mission was chosen; false when it was left.
+bool net_udp_setup_game();
+// The join by address ("ENTER GAME ADDRESS").
+void net_udp_manual_join_game();
+// The list of games on the local network and the tracker.
+void net_udp_list_join_game();
+
 constexpr std::size_t NETGAME_NAME_BYTES = 16;   // 15 characters and a zero
 
 // One network game: its name, mode and options.

@@ -50,6 +50,21 @@ ZV_UNBUILT void newdemo_begin_recording()
 	// TODO(unbuilt): opens the demo file and starts recording
 }
 
+ZV_UNBUILT int newdemo_count_demo_files()
+{
+	return 0; // TODO(unbuilt): counts the files with extension "dem" in "demos/"
+}
+
+ZV_UNBUILT void newdemo_begin_playback(const char *filename)
+{
+	(void)filename; // TODO(unbuilt): opens the demo (a random one for null), hides the menus and starts playback
+}
+
+ZV_UNBUILT void newdemo_swap_file_byte_order(const char *filename)
+{
+	(void)filename; // TODO(unbuilt): copies the demo to its ".ppc" backup and rewrites it in the other byte order
+}
+
 ZV_UNBUILT void newdemo_finish_recording()
 {
 	// TODO(unbuilt): writes the demo's end and closes the file

@@ -44,6 +44,13 @@ constexpr int ND_STATE_PAUSED = 3;
 extern int demo_vcr_state;   // 2 play, 3 paused, 4 rewind, 5 fast forward, 6 step forward, 7 step back
 
 void newdemo_begin_recording();
+// The files with extension "dem" in "demos/".
+int newdemo_count_demo_files();
+// Starts playing the demo file of that name in "demos/"; null picks one of the demo files at random.
+void newdemo_begin_playback(const char *filename);
+// Converts a demo file of "demos/" recorded on a machine of the other byte order, after copying it to
+// the backup name (its extension replaced by "ppc").
+void newdemo_swap_file_byte_order(const char *filename);
 void newdemo_finish_recording();
 void newdemo_end_playback();
 // Plays one recorded frame; playback may end inside it (demo_state is then no longer 2).

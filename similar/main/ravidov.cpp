@@ -25,6 +25,7 @@
 #include "similar/main/game.h"
 #include "similar/main/gamedata.h"
 #include "similar/main/gamefont.h"
+#include "similar/main/mainmenu.h"
 #include "similar/main/menu.h"
 #include "similar/main/mission.h"
 #include "similar/main/multi.h"
@@ -61,6 +62,8 @@ constexpr int KEY_CODE_FULLSCREEN_PAD = zvc::KEY_ALTED | zvc::KEY_PADENTER;   //
 
 // Set by EVENT_QUIT: each following event closes the front window until none is left.
 int Quit_requested = 0;
+// Every quit request seen, for the modal loops that Escape can't leave.
+unsigned Quit_request_count = 0;
 
 constexpr zvc::args_game this_game()
 {
@@ -307,6 +310,16 @@ void arch_close()
 	zvc::sdl_quit();
 }
 
+unsigned quit_request_count()
+{
+	return Quit_request_count;
+}
+
+void request_quit()
+{
+	Quit_requested = 1;
+}
+
 zvc::window_event_result standard_event_handler(const zvc::window_event &event)
 {
 	using zvc::window_event_result;
@@ -338,6 +351,7 @@ zvc::window_event_result standard_event_handler(const zvc::window_event &event)
 		return window_event_result::handled;
 	case zvc::EVENT_QUIT:
 		Quit_requested = 1;
+		++Quit_request_count;
 		return window_event_result::handled;
 	case zvc::EVENT_KEY_COMMAND:
 		switch (zvc::event_key_get_code(event)) {

@@ -19,6 +19,12 @@ int game_main(int argc, char *argv[]);
 void arch_init();
 void arch_close();
 
+// The quit requests (closing the window, a signal) seen so far: a modal loop that Escape can't leave
+// compares the count to end itself when the program is asked to quit.
+unsigned quit_request_count();
+// Asks for the front window to be closed at the next event, as a quit request does.
+void request_quit();
+
 // The handler of last resort (window.h: event_set_standard_handler).
 zvc::window_event_result standard_event_handler(const zvc::window_event &event);
 

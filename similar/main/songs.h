@@ -8,5 +8,11 @@ void music_shutdown();
 
 // Plays a song that belongs to no level (slot 0 the title song).
 void music_start_slot(int slot, int repeat);
+// Stops the song playing.
+void music_stop();
+// Plays the song of a level (its number, negative for secret levels).
+void music_start_for_level(int level);
+// Sets the music volume (0..8).
+void music_set_volume(int volume);
 
 }

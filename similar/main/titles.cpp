@@ -1,4 +1,5 @@
 #include "similar/main/titles.h"
+#include "common/include/unbuilt.h"
 
 namespace ZV_NS {
 
@@ -7,9 +8,14 @@ void show_startup_titles()
 	// TODO(unbuilt): plays the intro movies, logo screens, title song and title pictures unless "-notitles"
 }
 
-void show_exit_order_screen()
+ZV_UNBUILT void show_exit_order_screen()
 {
 	// TODO(unbuilt): shows the closing order or warning picture unless "-notitles"
+}
+
+ZV_UNBUILT void credits_show(const char *filename)
+{
+	(void)filename; // TODO(unbuilt): scrolls the credits text over the star field until its window closes
 }
 
 }

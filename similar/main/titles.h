@@ -7,5 +7,8 @@ namespace ZV_NS {
 void show_startup_titles();
 // The closing order or warning picture (skipped with "-notitles").
 void show_exit_order_screen();
+// Scrolls the credits (the built-in ones for null, else the named ".ctb" file) in their own window and
+// returns when it closes.
+void credits_show(const char *filename);
 
 }

@@ -1,4 +1,5 @@
 #include "similar/arch/sdl/digi.h"
+#include "common/include/unbuilt.h"
 
 namespace ZV_NS {
 
@@ -15,6 +16,16 @@ int digi_startup()
 void digi_shutdown()
 {
 	// TODO(unbuilt): calls the back end's close operation
+}
+
+ZV_UNBUILT void digi_set_sound_volume(int volume)
+{
+	(void)volume; // TODO(unbuilt): stores the volume and passes it to the back end
+}
+
+ZV_UNBUILT void digi_play_sample(int soundnum, int volume)
+{
+	(void)soundnum, (void)volume; // TODO(unbuilt): starts the sound on a free channel, centred
 }
 
 }

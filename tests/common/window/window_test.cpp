@@ -318,8 +318,9 @@ TEST_F(WindowStack, HiddenWindowsGetNoEventsAndComeBack)
 {
 	test_window *a = open("a");
 	test_window *b = open("b");
-	hide_all_windows();
+	EXPECT_EQ(hide_all_windows(), 1);
 	EXPECT_EQ(window_get_front(), nullptr);
+	EXPECT_EQ(hide_all_windows(), 0) << "already hidden";
 	Log.clear();
 	event_process();
 	for (const auto &l : Log)

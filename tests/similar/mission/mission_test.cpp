@@ -405,7 +405,7 @@ bool continuation()
 	return true;
 }
 
-TEST_F(missions, choosing_with_one_and_with_two_missions)
+TEST_F(missions, choosing_with_one_mission_and_loading_by_name)
 {
 	if constexpr (ZV_GAME == 1)
 		sized("zorvane.hog", 6856183);
@@ -415,13 +415,8 @@ TEST_F(missions, choosing_with_one_and_with_two_missions)
 	EXPECT_TRUE(Continued);
 	ASSERT_TRUE(ActiveMission);
 	EXPECT_EQ(ActiveMission->path, ZV_GAME == 1 ? "zorvane" : "zq2");
-	// Two: the list box's choice (its first entry until the list box exists) is remembered.
+	// With two the list box opens (its choice is tested with a screen in the main-menu tests).
 	put(std::string("missions/other") + (ZV_GAME == 1 ? ".msn" : ".mn2"), "name=Other\nnum_levels=1\no.rl2\n");
-	Game_config.LastMission = {};
-	Continued = false;
-	ASSERT_TRUE(mission_choose(false, "Choose", continuation));
-	EXPECT_TRUE(Continued);
-	EXPECT_STREQ(Game_config.LastMission.data(), ZV_GAME == 1 ? "Zorvane: Ardenfall" : "Built In");
 	// By file name, ignoring case.
 	ASSERT_TRUE(mission_load_named("OTHER"));
 	EXPECT_EQ(ActiveMission->path, "missions/other");
