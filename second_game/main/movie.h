@@ -7,4 +7,7 @@ namespace ZV_NS {
 // unless movies are off.
 void movie_libraries_init();
 
+// Plays a full-screen movie; true when it was played.
+bool movie_play(const char *name, bool subtitles, bool must_have);
+
 }

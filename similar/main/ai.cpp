@@ -66,4 +66,9 @@ ZV_UNBUILT void aipath_reset_all_paths()
 	Point_segs_free = 0; // TODO(unbuilt): also gives every robot a new path
 }
 
+ZV_UNBUILT void ai_init_level()
+{
+	// TODO(unbuilt): clears the AI's level globals and initialises every robot's AI block
+}
+
 }

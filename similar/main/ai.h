@@ -45,4 +45,7 @@ int aipath_create_path_points(const object &obj, unsigned objnum, int start_seg,
 // Empties the path-point pool (every robot's path is made again).
 void aipath_reset_all_paths();
 
+// Level start: the AI's level globals cleared and every robot's AI block set up.
+void ai_init_level();
+
 }

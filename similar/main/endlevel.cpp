@@ -30,4 +30,9 @@ ZV_UNBUILT zvc::window_event_result endlevel_frame()
 	return zvc::window_event_result::ignored; // TODO(unbuilt): moves the ship and the camera through the flythrough's phases
 }
 
+ZV_UNBUILT void load_endlevel_data(int level)
+{
+	(void)level; // TODO(unbuilt): reads the level's exit-sequence file
+}
+
 }

@@ -27,4 +27,7 @@ void endlevel_render_view(zvc::gr_canvas &canvas, zvc::fixed32 eye_offset);
 // Once a frame while the exit sequence runs: the flythrough's phases.
 zvc::window_event_result endlevel_frame();
 
+// Level load: reads the exit sequence's data of the level (terrain, satellite, exit position).
+void load_endlevel_data(int level);
+
 }

@@ -1,4 +1,5 @@
 #include "similar/main/songs.h"
+#include "common/include/unbuilt.h"
 
 namespace ZV_NS {
 
@@ -10,6 +11,11 @@ void music_shutdown()
 void music_start_slot(int slot, int repeat)
 {
 	(void)slot, (void)repeat; // TODO(unbuilt): plays the song of the slot
+}
+
+ZV_UNBUILT void music_start_for_level(int level, int repeat)
+{
+	(void)level, (void)repeat; // TODO(unbuilt): plays the level's song from the song list
 }
 
 }

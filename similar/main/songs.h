@@ -9,4 +9,7 @@ void music_shutdown();
 // Plays a song that belongs to no level (slot 0 the title song).
 void music_start_slot(int slot, int repeat);
 
+// Plays the song of a level.
+void music_start_for_level(int level, int repeat);
+
 }

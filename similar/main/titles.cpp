@@ -1,4 +1,5 @@
 #include "similar/main/titles.h"
+#include "common/include/unbuilt.h"
 
 namespace ZV_NS {
 
@@ -10,6 +11,11 @@ void show_startup_titles()
 void show_exit_order_screen()
 {
 	// TODO(unbuilt): shows the closing order or warning picture unless "-notitles"
+}
+
+ZV_UNBUILT void run_briefing(const char *filename, int level)
+{
+	(void)filename, (void)level; // TODO(unbuilt): shows the level's screens of the briefing file
 }
 
 }

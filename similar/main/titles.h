@@ -8,4 +8,7 @@ void show_startup_titles();
 // The closing order or warning picture (skipped with "-notitles").
 void show_exit_order_screen();
 
+// The briefing of a level from a briefing file (the mission's ending file for the ending).
+void run_briefing(const char *filename, int level);
+
 }

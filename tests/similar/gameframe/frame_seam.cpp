@@ -105,6 +105,7 @@ void newdemo_write_hud_message(const char *) {}
 
 void effects_frame() { record("effects_frame"); }
 void gamerend_frame() { record("gamerend_frame"); }
+void gamerend_draw_message_box(const char *, bool) {}
 
 bool collision_pair_handled(unsigned, unsigned) { return true; }
 bool collision_kind_hits_walls(unsigned) { return true; }
