@@ -720,6 +720,9 @@ ZV_SEAM_POINT std::uint8_t handle_player_death()
 		if (ZV_GAME >= 2 && Current_level_num < 0)
 			return finish(result);   // the secret-level rules
 		result = advance_to_next_level(false);
+		// The next level's start hid every window: the game window comes back as after an exit.
+		if (current_game_window)
+			zvc::window_set_visible(current_game_window, true);
 		reset_player_for_new_ship(get_local_player());
 		Last_reactor_warning = -1;
 	}
