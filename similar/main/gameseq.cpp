@@ -388,7 +388,9 @@ void pick_multiplayer_start_position(bool random)
 			sites[i] = {i, 0x7FFFFFFF};
 			for (unsigned p = 0; p < MAX_PLAYERS; ++p)
 			{
-				if (p == Player_num || Players[p].objnum >= MAX_OBJECTS)
+				// Only the ships of the others in the game: a free slot's object number means nothing.
+				if (p == Player_num || Players[p].connected == CONNECT_DISCONNECTED || Players[p].objnum >= MAX_OBJECTS ||
+					Players[p].objnum == get_local_player().objnum)
 					continue;
 				const object &other = Objects[Players[p].objnum];
 				if (other.type != OBJ_PLAYER || other.segnum >= Segments.count)
