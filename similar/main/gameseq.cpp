@@ -68,6 +68,7 @@ bool Player_arrival_effect_requested = false;
 namespace {
 
 constexpr std::size_t TXT_LOADING = 11;
+constexpr std::size_t TXT_OK = 35;
 constexpr std::size_t TXT_DIED_IN_MINE = 71;
 constexpr std::uint8_t OBJ_COOP = 14;                     // a cooperative game's start
 constexpr zvc::fixed32 ONE_HOUR = 0xE100000;              // 3600.0 s
@@ -783,10 +784,11 @@ void show_level_message(const char *text)
 			: zvc::PHYSFSX_exists("stars.pcx")                   ? "stars.pcx"
 			                                                      : "starsb.pcx";
 	gr_apply_palette(zvc::gr_game_palette);
-	char ok[] = "Ok";
+	std::array<char, 32> ok{};
+	std::snprintf(ok.data(), ok.size(), "%s", text_string(TXT_OK));
 	menu_item item{};
 	item.type = MENU_BUTTON;
-	item.text = ok;
+	item.text = ok.data();
 	menu_run(nullptr, text, 1, &item, nullptr, nullptr, 0, background);
 }
 
