@@ -20,4 +20,10 @@ ZV_UNBUILT int movie_play(const char *subtitles, const char *name, bool must_hav
 	return 0; // TODO(unbuilt): plays the MVE movie full screen with its subtitles
 }
 
+ZV_UNBUILT bool movie_play(const char *name, bool subtitles, bool must_have)
+{
+	(void)name, (void)subtitles, (void)must_have;
+	return false; // TODO(unbuilt): plays the MVE movie of that name
+}
+
 }

@@ -13,4 +13,7 @@ bool movie_play(const char *filename, int flags);
 // 2 aborted by the player.
 int movie_play(const char *subtitles, const char *name, bool must_have);
 
+// Plays a full-screen movie; true when it was played.
+bool movie_play(const char *name, bool subtitles, bool must_have);
+
 }

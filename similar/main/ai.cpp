@@ -95,4 +95,9 @@ ZV_UNBUILT void ai_buddy_powerup_taken(unsigned powerup_id)
 	(void)powerup_id; // TODO(unbuilt): the guide-bot stops looking for an item of this kind
 }
 
+ZV_UNBUILT void ai_init_level()
+{
+	// TODO(unbuilt): clears the AI's level globals and initialises every robot's AI block
+}
+
 }

@@ -58,4 +58,7 @@ void aipath_reset_all_paths();
 // The guide-bot hears that the local player took a powerup of this id.
 void ai_buddy_powerup_taken(unsigned powerup_id);
 
+// Level start: the AI's level globals cleared and every robot's AI block set up.
+void ai_init_level();
+
 }

@@ -10,4 +10,9 @@ ZV_UNBUILT void effects_frame()
 	// TODO(unbuilt): steps each effect's frame timer and writes the frame into the texture slots
 }
 
+ZV_UNBUILT void effects_init_for_level()
+{
+	// TODO(unbuilt): resets the effect clips' timers and frames
+}
+
 }

@@ -7,4 +7,7 @@ namespace ZV_NS {
 // Once a frame (also during the exit sequence): advances every effect's clip.
 void effects_frame();
 
+// Level start: the animated effect clips back to their first frame.
+void effects_init_for_level();
+
 }

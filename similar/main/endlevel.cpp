@@ -1,6 +1,8 @@
 // The exit sequence: the level's exit data, the flythrough out of the mine and the exit view.
 #include "similar/main/endlevel.h"
 
+#include "common/include/unbuilt.h"
+
 #include "common/main/console.h"
 #include "common/misc/physfsx.h"
 #include "common/misc/rand.h"
@@ -37,7 +39,7 @@
 
 namespace ZV_NS {
 
-int exit_sequence_state = 0;
+ZV_SEAM_POINT int exit_sequence_state = 0;
 endlevel_exit_data Exit_data;
 zvc::gr_bitmap Exit_terrain_bitmap;
 zvc::gr_bitmap Exit_satellite_bitmap;
@@ -556,7 +558,7 @@ void tunnel_explosions(const object &ship)
 
 }
 
-void endlevel_init_starfield()
+ZV_SEAM_POINT void endlevel_init_starfield()
 {
 	for (vec3 &s : Exit_stars)
 	{
@@ -566,7 +568,7 @@ void endlevel_init_starfield()
 	}
 }
 
-void endlevel_free_data()
+ZV_SEAM_POINT void endlevel_free_data()
 {
 	forget_exit_data();
 }
@@ -623,7 +625,7 @@ bool endlevel_play_exit_movie()
 	return false;
 }
 
-void endlevel_begin_exit()
+ZV_SEAM_POINT void endlevel_begin_exit()
 {
 	game_cancel_rear_view();
 	const bool exit_movies = ZV_GAME >= 2 && mission_has_exit_movies();
@@ -703,7 +705,7 @@ void endlevel_begin_exit()
 	start_phase(EXIT_PHASE_TUNNEL);
 }
 
-zvc::window_event_result endlevel_frame()
+ZV_SEAM_POINT zvc::window_event_result endlevel_frame()
 {
 	if (!exit_sequence_state)
 		return zvc::window_event_result::ignored;
@@ -817,7 +819,7 @@ view_render_record Exit_view_record;
 
 }
 
-void endlevel_render_view(zvc::gr_canvas &canvas, zvc::fixed32 eye_offset)
+ZV_SEAM_POINT void endlevel_render_view(zvc::gr_canvas &canvas, zvc::fixed32 eye_offset)
 {
 	object *viewer = Viewer_object;
 	if (!viewer)

@@ -194,7 +194,7 @@ void hud_draw_messages(zvc::gr_canvas &canvas)
 
 void hud_draw_player_dead_message(zvc::gr_canvas &canvas)
 {
-	if (!(game_mode_flags & GM_NETWORK) || get_local_player().connected < CONNECT_DIED_IN_MINE)
+	if (!(game_mode_flags & GM_NETWORK) || get_local_player().connected < CONNECT_FINISHED_LEVEL)
 	{
 		const zvc::grs_font *big = game_fonts[GFONT_BIG_1].get();
 		if (!big)

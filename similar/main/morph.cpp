@@ -10,4 +10,9 @@ ZV_UNBUILT void morph_frame(objptridx obj)
 	(void)obj; // TODO(unbuilt): moves the morphing sub-models' points toward their places; the robot takes over at the end
 }
 
+ZV_UNBUILT void morph_reset_all()
+{
+	// TODO(unbuilt): frees every morph record
+}
+
 }

@@ -9,4 +9,7 @@ namespace ZV_NS {
 // One frame of the object's morph (none found: the object is flagged to die).
 void morph_frame(objptridx obj);
 
+// Level start: every morph record freed.
+void morph_reset_all();
+
 }

@@ -31,6 +31,7 @@ void multi_send_trigger(unsigned trigger_num);
 struct netgame_record
 {
 	int play_time_allowed = 0;   // the level's time limit in units of 5 minutes, 0 none
+	unsigned furthest_sites = 0; // "Use %u Furthest Sites": random starts among the sites + 1 farthest
 	// TODO(unbuilt): the rest of the network game's settings
 };
 extern netgame_record Netgame;

@@ -19,10 +19,12 @@ constexpr std::size_t CALLSIGN_LEN = 8;     // characters of a callsign (a zero 
 // Connection status of a player.
 constexpr std::uint8_t CONNECT_DISCONNECTED = 0;
 constexpr std::uint8_t CONNECT_PLAYING = 1;
-constexpr std::uint8_t CONNECT_DIED_IN_MINE = 2;
-constexpr std::uint8_t CONNECT_FOUND_SECRET = 3;   // left the level
-constexpr std::uint8_t CONNECT_ESCAPE_TUNNEL = 4;
-constexpr std::uint8_t CONNECT_END_MENU = 5;
+constexpr std::uint8_t CONNECT_FINISHED_LEVEL = 2;  // left the mine through the exit
+constexpr std::uint8_t CONNECT_DIED_IN_MINE = 3;    // died in the self-destruct countdown
+constexpr std::uint8_t CONNECT_FOUND_SECRET = 4;    // left through a secret exit
+constexpr std::uint8_t CONNECT_LEFT_LEVEL = 5;      // left the level (at the end-of-level menu)
+constexpr std::uint8_t CONNECT_ESCAPE_TUNNEL = CONNECT_FINISHED_LEVEL;
+constexpr std::uint8_t CONNECT_END_MENU = CONNECT_LEFT_LEVEL;
 
 struct player_record
 {

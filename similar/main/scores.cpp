@@ -9,4 +9,9 @@ ZV_UNBUILT void scores_view(const high_score_entry *entry, int highlighted)
 	(void)entry, (void)highlighted; // TODO(unbuilt): shows the high-score table in a framed box until a key or click
 }
 
+ZV_UNBUILT void scores_record_if_high()
+{
+	// TODO(unbuilt): asks for the pilot's words and writes "zorvane.hi" when the score is high enough
+}
+
 }

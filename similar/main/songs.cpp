@@ -28,4 +28,9 @@ ZV_UNBUILT void music_set_volume(int volume)
 	(void)volume; // TODO(unbuilt): sets the volume of the music source in use
 }
 
+ZV_UNBUILT void music_start_for_level(int level, int repeat)
+{
+	(void)level, (void)repeat; // TODO(unbuilt): plays the level's song from the song list
+}
+
 }

@@ -15,4 +15,7 @@ void music_start_for_level(int level);
 // Sets the music volume (0..8).
 void music_set_volume(int volume);
 
+// Plays the song of a level.
+void music_start_for_level(int level, int repeat);
+
 }

@@ -18,4 +18,9 @@ ZV_UNBUILT void credits_show(const char *filename)
 	(void)filename; // TODO(unbuilt): scrolls the credits text over the star field until its window closes
 }
 
+ZV_UNBUILT void run_briefing(const char *filename, int level)
+{
+	(void)filename, (void)level; // TODO(unbuilt): shows the level's screens of the briefing file
+}
+
 }

@@ -11,4 +11,7 @@ void show_exit_order_screen();
 // returns when it closes.
 void credits_show(const char *filename);
 
+// The briefing of a level from a briefing file (the mission's ending file for the ending).
+void run_briefing(const char *filename, int level);
+
 }

@@ -1,0 +1,292 @@
+// The game sequence played headless on the sample mission under the test clock: a new game from level
+// 1, the game window's frames, the end of each level through complete_level with the score screen
+// accepted by a scripted key, the next level, and the game's end back at the menus; the player's
+// deaths (a life lost, game over, a death in the countdown). Intro movies and briefings are recorded.
+#include "tests/similar/game/game_fixture.h"
+
+#include "common/misc/rand.h"
+#include "similar/main/bm.h"
+#include "similar/main/cntrlcen.h"
+#include "similar/main/gamedata.h"
+#include "similar/main/gamefont.h"
+#include "similar/main/gamesave.h"
+#include "similar/main/gameseq.h"
+#include "similar/main/laser.h"
+#include "similar/main/mission.h"
+#include "similar/main/piggy.h"
+#include "similar/main/playreset.h"
+#include "similar/main/playsave.h"
+#include "similar/main/text.h"
+#include "similar/main/titles.h"
+#include "tests/support/test_support.h"
+#include "tools/lib/pcx_writer.h"
+#if ZV_GAME >= 2
+#include "second_game/main/movie.h"
+#endif
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace ZV_NS {
+
+// What the intro and the ending asked for: "movie:<name>" and "briefing:<file>:<level>".
+std::vector<std::string> Intro_calls;
+
+void run_briefing(const char *filename, int level)
+{
+	Intro_calls.push_back("briefing:" + std::string(filename) + ":" + std::to_string(level));
+}
+
+#if ZV_GAME >= 2
+bool movie_play(const char *name, bool, bool)
+{
+	Intro_calls.push_back("movie:" + std::string(name));
+	return false;
+}
+#endif
+
+}
+
+namespace game_test {
+namespace {
+
+class PlayThrough : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		saved_args_ = zvc::Game_args;
+		const std::string hog = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+		ASSERT_TRUE(PHYSFS_mount(zvtest::game_sample_dir().c_str(), nullptr, 1));
+		ASSERT_TRUE(PHYSFS_mount(hog.c_str(), nullptr, 1)) << hog;
+		zvc::Game_args.snd_no_sound = true;
+		load_text();
+		gamedata_init();
+		if constexpr (ZV_GAME == 2)
+			piggy_init_pigfile("groupa.pig");
+		gamefont_load_all();
+		const auto list = mission_list_build(false);
+		ASSERT_FALSE(list.empty());
+		ASSERT_TRUE(mission_load(list[0]));
+		// A fresh pilot in an empty write directory.
+		ASSERT_TRUE(PHYSFS_setWriteDir(write_dir_.path().c_str()));
+		ASSERT_TRUE(PHYSFS_mount(write_dir_.path().c_str(), nullptr, 0));
+		reset_game_state();
+		std::snprintf(Players[0].callsign.data(), Players[0].callsign.size(), "%s", "tester");
+		test_clock::install();
+		zvc::timer_set_tick_source(scripted_ticks, test_clock::delay);
+		boxes_to_close = 0;
+		zvc::game_srand(1234u);
+		Object_signature_counter = 0;
+		Difficulty_level = 2;
+		Intro_calls.clear();
+		current_game_window = nullptr;
+	}
+	void TearDown() override
+	{
+		while (zvc::window *w = zvc::window_get_first())
+			zvc::window_close(w);
+		current_game_window = nullptr;
+		Viewer_object = nullptr;
+		if (ActiveMission)
+		{
+			mission_unload(*ActiveMission);
+			ActiveMission.reset();
+		}
+		gamefont_unload_all();
+		gamedata_close();
+		mine_tables_reset();
+		test_clock::remove();
+		reset_game_state();
+		Current_level_num = 0;
+		Difficulty_level = 2;
+		PHYSFS_unmount(write_dir_.path().c_str());
+		PHYSFS_setWriteDir(nullptr);
+		zvc::Game_args = saved_args_;
+	}
+
+	// Frames of the game window, 33 ms apart.
+	void frames(unsigned n)
+	{
+		for (unsigned f = 0; f < n && current_game_window; ++f)
+		{
+			test_clock::now_ms += 33;
+			zvc::window_send_event(current_game_window, zvc::window_event(zvc::EVENT_WINDOW_DRAW));
+		}
+	}
+	// Boxes to close: while one is the front window and no input waits, the clock's reading queues the
+	// Esc that closes it (a box of texts only closes on Esc), so each modal box gets its own key.
+	static inline int boxes_to_close = 0;
+	static std::uint32_t scripted_ticks()
+	{
+		if (boxes_to_close > 0 && zvc::window_get_front() && zvc::window_get_front() != current_game_window &&
+			SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0)
+		{
+			--boxes_to_close;
+			for (const int type : {SDL_KEYDOWN, SDL_KEYUP})
+			{
+				SDL_Event ev{};
+				ev.type = Uint8(type);
+				ev.key.keysym.sym = SDLK_ESCAPE;
+				SDL_PushEvent(&ev);
+			}
+		}
+		return test_clock::ticks();
+	}
+	static void accept_next_menu() { ++boxes_to_close; }
+	static void screenshot(const std::string &name)
+	{
+		const zvc::gr_canvas &screen = zvc::gr_current_screen->canvas;
+		const std::string base = zvtest::picture_dir() + "/playthrough_" + name + "_zv" + char('0' + ZV_GAME);
+		EXPECT_TRUE(zvtools::write_pcx(base + ".pcx", screen.bitmap.width, screen.bitmap.height, screen.bitmap.pixels,
+			screen.bitmap.row_size, zvc::gr_game_palette));
+		EXPECT_TRUE(zvtest::write_png(base + ".png", screen.bitmap.width, screen.bitmap.height, screen.bitmap.pixels,
+			screen.bitmap.row_size, zvc::gr_palette_bytes(zvc::gr_game_palette)));
+	}
+	// The bonuses the score screen will add for the level being played.
+	static end_level_bonus expected_bonus()
+	{
+		const player_record &p = Players[Player_num];
+		end_level_score_input in;
+		in.score = p.score;
+		in.last_score = p.last_score;
+		in.difficulty = Difficulty_level;
+		in.hostages_on_board = p.hostages_on_board;
+		in.hostages_level = p.hostages_level;
+		in.shields = Local_player_object->shields;
+		in.energy = Local_player_object->ctype.player_info.energy;
+		in.level = Current_level_num;
+		in.last_level = ActiveMission->last_level;
+		in.lives = p.lives;
+		return end_level_bonus_compute(in);
+	}
+
+	headless_screen screen_;
+	zvc::game_args saved_args_;
+	zvtest::temp_dir write_dir_;
+};
+
+TEST_F(PlayThrough, SampleMissionFromANewGameThroughEveryLevelBackToTheMenus)
+{
+	if (NumTextures == 0)
+		GTEST_SKIP() << "no textures in this game's data tables";
+	const int last = ActiveMission->last_level;
+	ASSERT_GE(last, 1);
+	new_game_begin(1);
+	ASSERT_NE(current_game_window, nullptr);
+	EXPECT_EQ(Current_level_num, 1);
+	EXPECT_EQ(Players[0].lives, 3);
+	EXPECT_EQ(Players[0].level, 1);
+	ASSERT_EQ(Local_player_object, &Objects[Players[0].objnum]);
+	EXPECT_EQ(Local_player_object->type, OBJ_PLAYER);
+	EXPECT_EQ(Local_player_object->control_type, CT_FLYING);
+	EXPECT_EQ(Viewer_object, Local_player_object);
+	EXPECT_GE(Num_start_positions, 1u);
+	EXPECT_EQ(Local_player_object->pos, Start_positions[0].pos);
+	EXPECT_EQ(Local_player_object->shields, Starting_shields);
+	EXPECT_EQ(Local_player_object->ctype.player_info.secondary_ammo[0], 7 - Difficulty_level);
+	EXPECT_GE(test_clock::now_ms, 1000u + 1000u) << "the loading message waits a second on the clock";
+	EXPECT_TRUE(PHYSFS_exists("tester.plr")) << "the level start records the pilot's highest level";
+	if constexpr (ZV_GAME >= 2)
+	{
+		if (ActiveMission->builtin_hogsize && ActiveMission->builtin_hogsize != HOGSIZE_OEM &&
+			ActiveMission->builtin_hogsize != HOGSIZE_DEMO && ActiveMission->builtin_hogsize != HOGSIZE_DEMO_OLD)
+		{
+			ASSERT_FALSE(Intro_calls.empty());
+			EXPECT_EQ(Intro_calls[0], "movie:pla");
+		}
+	}
+	ASSERT_FALSE(Intro_calls.empty());
+	EXPECT_NE(Intro_calls.back().find(":1"), std::string::npos) << Intro_calls.back();
+
+	for (int level = 1; level <= last; ++level)
+	{
+		SCOPED_TRACE("level " + std::to_string(level));
+		ASSERT_NE(current_game_window, nullptr);
+		EXPECT_TRUE(zvc::window_is_visible(current_game_window));
+		const zvc::fixed32 level_time = Players[0].time_level;
+		frames(60);
+		EXPECT_GT(Players[0].time_level, level_time);
+		screenshot("level" + std::to_string(level));
+		// The level's robots destroyed: points, and the hostages on board.
+		Players[0].score += 2500;
+		Players[0].hostages_on_board = Players[0].hostages_level;
+		const std::int32_t score = Players[0].score;
+		const unsigned rescued = Players[0].hostages_rescued_total + Players[0].hostages_on_board;
+		const end_level_bonus bonus = expected_bonus();
+		Intro_calls.clear();
+		accept_next_menu();
+		const int result = complete_level(false);
+		EXPECT_EQ(Players[0].score, score + bonus.total()) << "the score screen adds its bonuses once";
+		EXPECT_EQ(Players[0].hostages_rescued_total, rescued);
+		EXPECT_EQ(boxes_to_close, 0) << "the score screen was shown";
+		if (level < last)
+		{
+			EXPECT_EQ(Players[0].hostages_on_board, 0) << "the next level starts with none on board";
+			ASSERT_EQ(result, LEVEL_RESULT_GO_ON);
+			EXPECT_EQ(Current_level_num, level + 1);
+			EXPECT_EQ(Players[0].level, level + 1);
+			EXPECT_EQ(Players[0].last_score, Players[0].score);
+			EXPECT_EQ(Players[0].time_level, 0);
+		}
+		else
+		{
+			EXPECT_EQ(result, LEVEL_RESULT_GAME_OVER);
+			ASSERT_FALSE(Intro_calls.empty());
+			EXPECT_EQ(Intro_calls.back().rfind("briefing:", 0), 0u) << "the ending briefing runs";
+			EXPECT_EQ(bonus.ship, Players[0].lives * 10000);
+		}
+	}
+	// The game is over: its caller closes the game window, and the menus are what is left.
+	zvc::window_close(current_game_window);
+	current_game_window = nullptr;
+	EXPECT_EQ(zvc::window_get_first(), nullptr);
+}
+
+TEST_F(PlayThrough, DeathsLoseALifeEndTheGameAndInTheCountdownEndTheLevel)
+{
+	if (NumTextures == 0)
+		GTEST_SKIP() << "no textures in this game's data tables";
+	new_game_begin(1);
+	ASSERT_NE(current_game_window, nullptr);
+	// A death with lives left: a new ship at the level's start.
+	Local_player_object->shields = 3;
+	Local_player_object->pos.x += F1_0;
+	EXPECT_EQ(handle_player_death(), LEVEL_RESULT_GO_ON);
+	EXPECT_EQ(Players[0].lives, 2);
+	EXPECT_EQ(Current_level_num, 1);
+	EXPECT_EQ(Local_player_object->shields, Starting_shields);
+	EXPECT_EQ(Local_player_object->pos, Start_positions[0].pos);
+	EXPECT_TRUE(Player_arrival_effect_requested);
+	EXPECT_EQ(game_clock_pause_count, 0);
+
+	if (ActiveMission->last_level > 1)
+	{
+		// Dying in the self-destruct countdown ends the level: the message, the score screen, level 2.
+		Reactor_destroyed = 1;
+		Players[0].hostages_on_board = 1;
+		accept_next_menu();   // "You died in the mine"
+		accept_next_menu();   // the score screen
+		EXPECT_EQ(handle_player_death(), LEVEL_RESULT_GO_ON);
+		EXPECT_EQ(boxes_to_close, 0);
+		EXPECT_EQ(Players[0].lives, 1);
+		EXPECT_EQ(Players[0].connected, CONNECT_DIED_IN_MINE);
+		ASSERT_NE(current_game_window, nullptr);
+		EXPECT_TRUE(zvc::window_is_visible(current_game_window));
+		EXPECT_EQ(game_clock_pause_count, 0);
+		EXPECT_EQ(Current_level_num, 2);
+		EXPECT_EQ(Players[0].hostages_rescued_total, 0) << "hostages on board die with the ship";
+		EXPECT_EQ(Reactor_destroyed, 0);
+		EXPECT_EQ(Local_player_object->shields, Starting_shields);
+	}
+	else
+		Players[0].lives = 1;
+	// The last life: game over.
+	EXPECT_EQ(handle_player_death(), LEVEL_RESULT_GAME_OVER);
+	EXPECT_EQ(Players[0].lives, 0);
+	EXPECT_EQ(game_clock_pause_count, 0);
+}
+
+}
+}
