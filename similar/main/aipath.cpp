@@ -100,7 +100,7 @@ int insert_side_points(point_seg *p, int count)
 	}
 	int out = 1;
 	const int n = 2 * count - 1;
-	for (int j = 1; j < n; ++j)
+	for (int j = 1; j < n - 1; ++j)
 	{
 		if (j & 1)
 		{
