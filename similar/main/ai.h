@@ -2,6 +2,8 @@
 // wake robots, and the cloak tracking. The AI's own tables (awareness events, path points) live here.
 #pragma once
 
+#include "similar/main/aipath.h"
+#include "similar/main/bm.h"
 #include "similar/main/object.h"
 
 #include <array>
@@ -20,8 +22,63 @@ void ai_add_awareness_event(const object &o, int kind);
 void ai_track_player_cloak(std::uint32_t player_flags);
 // A robot touching the local ship: the AI's reaction (awareness 4, melee state); a thief steals.
 void ai_robot_touched_player(objptridx robot, object &ship);
-// Resets a robot's AI block for its behaviour (0: the kind's own) and hide segment (-1 none).
+// AI behaviours (the behaviour byte) and modes.
+constexpr std::uint8_t AIB_STILL = 128;
+constexpr std::uint8_t AIB_NORMAL = 129;
+constexpr std::uint8_t AIB_BEHIND = 130;
+constexpr std::uint8_t AIB_RUN_FROM = 131;
+constexpr std::uint8_t AIB_SNIPE = 132;
+constexpr std::uint8_t AIB_STATION = 133;
+constexpr std::uint8_t AIB_FOLLOW = 134;
+constexpr std::uint8_t AIM_STILL = 0;
+constexpr std::uint8_t AIM_WANDER = 1;
+constexpr std::uint8_t AIM_FOLLOW_PATH = 2;
+constexpr std::uint8_t AIM_CHASE_OBJECT = 3;
+constexpr std::uint8_t AIM_RUN_FROM_OBJECT = 4;
+constexpr std::uint8_t AIM_BEHIND = 5;
+constexpr std::uint8_t AIM_GOTO_PLAYER = 8;      // the guide-bot's first mode
+constexpr std::uint8_t AIM_THIEF_WAIT = 17;
+// Animation states of the AI block.
+constexpr std::uint8_t AIS_REST = 1;
+constexpr std::uint8_t AIS_SEARCH = 2;
+
+// The AI-wide values of a level.
+extern int Ai_assumed_player_seg;       // the segment the robots believe the player is in, -1 none
+extern bool Final_boss_dead;
+extern int Escort_objnum;               // the guide-bot's object number, -1 none
+extern int Escort_kill_object;          // the object the guide-bot goes to kill, -1 none
+extern bool Escort_goal_reached;        // the guide-bot flag cleared at level start
+extern fixed32 Overall_agitation;
+extern fixed64 Boss_dying_start_time;
+extern bool Boss_dying, Boss_dying_sound_playing;
+extern fixed64 Boss_hit_time;
+extern fixed32 Boss_teleport_interval, Boss_cloak_interval, Gate_interval;   // seconds (16.16)
+extern unsigned Num_boss_teleport_segs, Num_boss_gate_segs;
+extern int Missile_camera_objnum;       // -1 none
+
+// The initial AI mode of a behaviour.
+std::uint8_t ai_behavior_to_mode(std::uint8_t behavior);
+// Resets a robot's AI block for its behaviour (0: chases) and home segment (-1 none).
 void ai_init_robot(object &robot, std::uint8_t behavior, int hide_segment);
+// Level start: an empty path pool and boss lists, every AI robot initialised, the boss intervals.
+void ai_init_level();
+// The guide-bot, the final boss, the agitation, the boss's death and the missile camera forgotten.
+void ai_reset_level_globals();
+// The boss hit time back to long ago (a new game or a restored one).
+void ai_reset_saved_timers();
+// The weapon gun `gun` fires: gun 0 the second weapon type when the robot has one.
+std::uint8_t robot_gun_weapon_type(const robot_info &ri, unsigned gun);
+// The robots' sightings of a cloaked player are refreshed.
+void ai_reset_cloak_sightings();
+// A boss's teleport and gate segments.
+void ai_build_boss_areas(object &boss);
+// The guide-bot's state for a new level.
+void escort_init_level();
+// Movement primitives of the AI: accelerate toward a unit direction; turn toward a direction.
+void ai_steer_toward(object &robot, const vec3 &direction, int dot_based);
+void ai_rotate_robot_to_goal(const vec3 &goal_direction, object &robot, fixed32 turn_time);
+// Whether the robot may pass (or open) the wall on the side.
+bool ai_may_pass_wall(const object &robot, int segnum, int side);
 // The local player attacked the reactor.
 void ai_note_reactor_attacked();
 // A boss kind's reaction to a weapon hit (spewing robots, invulnerability from the front or to some
@@ -37,28 +94,8 @@ void ai_thief_killed();
 // The guide-bot notes the time when a robot of its own kind killed the player.
 void ai_escort_note_kill(const object &killer);
 
-// Path points: the shared pool of the robots' paths.
-struct point_seg
-{
-	std::int32_t segnum;
-	vec3 point;
-};
-constexpr std::size_t MAX_POINT_SEGS = 2500;
-extern std::array<point_seg, MAX_POINT_SEGS> Point_segs;
-extern std::size_t Point_segs_free;   // first free entry of Point_segs
-
-// Builds a path from the object's segment start_seg to end_seg into the pool at `out` (at most max_depth
-// points); -1 when none is found, else the length through num_points.
-int aipath_create_path_points(const object &obj, unsigned objnum, int start_seg, int end_seg, point_seg *out,
-	int *num_points, int max_depth, int random_flag, int safety_flag, int avoid_seg);
-// Empties the path-point pool (every robot's path is made again).
-void aipath_reset_all_paths();
-
 
 // The guide-bot hears that the local player took a powerup of this id.
 void ai_buddy_powerup_taken(unsigned powerup_id);
-
-// Level start: the AI's level globals cleared and every robot's AI block set up.
-void ai_init_level();
 
 }

@@ -308,7 +308,11 @@ void read_object_blocks(level_cursor &cur, object &obj, int game_version)
 		ai.hide_segment = r.s16();
 		ai.hide_index = r.s16();
 		ai.path_length = r.s16();
-		ai.cur_path_index = r.s16();
+		{
+			// A path holds at most 127 points: a wider index counts as the path's start.
+			const std::int16_t index = r.s16();
+			ai.cur_path_index = index >= 0 && index <= 127 ? static_cast<std::int8_t>(index) : 0;
+		}
 		if (game_version <= 25)
 		{
 			r.s16();

@@ -193,15 +193,28 @@ struct light_object_state
 };
 
 // The AI block of a robot (control AI or morph). The first part is what level files carry; the rest is
-// the AI's own state while the robot lives.
+// the AI's own state while the robot lives. The flag bytes: 0 current gun, 1 current animation state,
+// 2 goal animation state, 3 path direction (+1/-1), 4 sub-flags (0x04 woken, 0x10 awake because of a
+// missile camera), 5 goal side, 6 cloaked, 7 skip-AI count, 8 remote owner (255 none), 9 remote slot.
+constexpr std::size_t AI_FLAG_CURRENT_GUN = 0;
+constexpr std::size_t AI_FLAG_CURRENT_STATE = 1;
+constexpr std::size_t AI_FLAG_GOAL_STATE = 2;
+constexpr std::size_t AI_FLAG_PATH_DIR = 3;
+constexpr std::size_t AI_FLAG_SUB_FLAGS = 4;
+constexpr std::size_t AI_FLAG_GOAL_SIDE = 5;
+constexpr std::size_t AI_FLAG_CLOAKED = 6;
+constexpr std::size_t AI_FLAG_SKIP_COUNT = 7;
+constexpr std::size_t AI_FLAG_REMOTE_OWNER = 8;
+constexpr std::size_t AI_FLAG_REMOTE_SLOT = 9;
 struct ai_local_state
 {
 	std::uint8_t behavior;
-	std::array<std::uint8_t, AI_FLAG_COUNT> flags;   // flags[4] bit 0x04: woken up
-	std::int16_t hide_segment;
-	std::int16_t hide_index;
+	std::array<std::uint8_t, AI_FLAG_COUNT> flags;   // AI_FLAG_*
+	std::int16_t hide_segment;           // home segment (station behaviour), -1 none
+	std::int16_t hide_index;             // pool index of the first path point, -1 none
 	std::int16_t path_length;
-	std::int16_t cur_path_index;
+	std::int8_t cur_path_index;          // a path holds at most 127 points
+	std::uint8_t dying_sound_playing;
 	std::int16_t danger_laser_num;
 	std::int16_t danger_laser_signature;
 	std::uint8_t mode;                   // AI mode
@@ -222,8 +235,9 @@ struct ai_local_state
 	fixed32 next_fire2;
 	fixed32 time_since_processed;
 	fixed32 next_misc_sound_time;
-	fixed64 time_player_seen;
+	fixed64 time_player_seen;            // also the time the current path was made
 	fixed64 time_player_sound_attacked;
+	fixed64 dying_start_time;            // 0 when not dying
 	std::array<std::uint8_t, OBJECT_SUBMODEL_COUNT> goal_state;
 	std::array<std::uint8_t, OBJECT_SUBMODEL_COUNT> achieved_state;
 };

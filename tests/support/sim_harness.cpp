@@ -4,6 +4,7 @@
 
 #include "common/misc/error.h"
 #include "common/misc/rand.h"
+#include "similar/main/ai.h"
 #include "similar/main/bm.h"
 #include "similar/main/collide.h"
 #include "similar/main/damage.h"
@@ -25,6 +26,8 @@
 #include "similar/main/slew.h"
 #include "similar/main/wall.h"
 #include "tools/lib/ham_writer.h"
+#include "tools/lib/pcx_writer.h"
+#include "tests/support/test_support.h"
 
 #include <algorithm>
 #include <set>
@@ -124,6 +127,9 @@ void reset_globals(fixed32 frame_time, std::uint32_t seed)
 	frame_delta = frame_time;
 	game_time = 0;
 	frame_counter = 0;
+	Ai_path_pool_free = 0;
+	Ai_path_last_compact_frame = AIPATH_NEVER_COMPACTED;
+	Ai_assumed_player_seg = -1;
 	Weapon_tick_carry = 0;
 	Weapon_tick_this_frame = false;
 	Frame_number = 0;
@@ -378,6 +384,56 @@ objptridx sim_robot(int segnum, const vec3 &pos, const vec3 &velocity)
 	o.shields = Robot_info[SIM_ROBOT_KIND].strength;
 	o.rtype.pobj_info.model_num = Robot_info[SIM_ROBOT_KIND].model_num;
 	return h.require();
+}
+
+objptridx sim_ai_robot(int segnum, std::uint8_t behavior, int home_segnum)
+{
+	const objptridx h = sim_robot(segnum, sim_centre(segnum));
+	ai_init_robot(*h.get_pointer(), behavior, home_segnum);
+	return h;
+}
+
+void sim_write_path_picture(const std::string &name, const point_seg *points, int count)
+{
+	// x across and z down, the mine's extent plus a margin, 2 pixels a unit.
+	fixed32 lo_x = INT32_MAX, lo_z = INT32_MAX, hi_x = INT32_MIN, hi_z = INT32_MIN;
+	for (unsigned v = 0; v < Vertices.count; ++v)
+	{
+		lo_x = std::min(lo_x, Vertices[v].x), hi_x = std::max(hi_x, Vertices[v].x);
+		lo_z = std::min(lo_z, Vertices[v].z), hi_z = std::max(hi_z, Vertices[v].z);
+	}
+	constexpr int scale = 2, margin = 8;
+	const int w = (hi_x - lo_x) / F1_0 * scale + 2 * margin + 1;
+	const int h = (hi_z - lo_z) / F1_0 * scale + 2 * margin + 1;
+	std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h), 0);
+	const auto plot = [&](const vec3 &p, std::uint8_t colour, int radius) {
+		const int px = (p.x - lo_x) / F1_0 * scale + margin, py = (p.z - lo_z) / F1_0 * scale + margin;
+		for (int dy = -radius; dy <= radius; ++dy)
+			for (int dx = -radius; dx <= radius; ++dx)
+				if (px + dx >= 0 && px + dx < w && py + dy >= 0 && py + dy < h)
+					pixels[std::size_t(py + dy) * std::size_t(w) + std::size_t(px + dx)] = colour;
+	};
+	const auto line = [&](const vec3 &a, const vec3 &b, std::uint8_t colour) {
+		for (int i = 0; i <= 64; ++i)
+			plot(zvc::vec3_scale_add(a, zvc::vec3_sub(b, a), i * F1_0 / 64), colour, 0);
+	};
+	// The edges of every segment, then the path (a line between points, the points, its start).
+	static constexpr int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+	for (int s = 0; s <= highest_segment_index(); ++s)
+		for (const auto &e : edges)
+			line(Vertices[Segments[unsigned(s)].verts[unsigned(e[0])]], Vertices[Segments[unsigned(s)].verts[unsigned(e[1])]], 1);
+	for (int i = 0; i + 1 < count; ++i)
+		line(points[i].point, points[i + 1].point, 2);
+	for (int i = 0; i < count; ++i)
+		plot(points[i].point, i == 0 ? 4 : 3, i == 0 ? 2 : 1);
+	zvc::gr_palette palette{};
+	palette[1] = {40, 40, 40};
+	palette[2] = {0, 40, 63};
+	palette[3] = {63, 63, 0};
+	palette[4] = {63, 0, 0};
+	const std::string base = zvtest::picture_dir() + "/" + name + "-zv" + std::to_string(ZV_GAME);
+	EXPECT_TRUE(zvtools::write_pcx(base + ".pcx", unsigned(w), unsigned(h), pixels.data(), unsigned(w), palette));
+	EXPECT_TRUE(zvtest::write_png(base + ".png", unsigned(w), unsigned(h), pixels.data(), unsigned(w), zvc::gr_palette_bytes(palette)));
 }
 
 objptridx sim_weapon(std::uint8_t id, int segnum, const vec3 &pos, const vec3 &velocity, std::uint16_t physics_flags,

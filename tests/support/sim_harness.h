@@ -8,6 +8,7 @@
 #include "tests/support/sim_seam.h"
 
 #include "common/mathlib/vecmat.h"
+#include "similar/main/aipath.h"
 #include "similar/main/object.h"
 #include "tools/lib/ham_writer.h"
 #include "tools/lib/mine_builder.h"
@@ -87,6 +88,12 @@ vec3 sim_centre(int segnum);
 // powerup and no movement.
 object &sim_ship();
 objptridx sim_robot(int segnum, const vec3 &pos, const vec3 &velocity = {});
+// A robot of the sample kind at the segment's centre whose AI block is set up for the behaviour and
+// home segment (ai_init_robot).
+objptridx sim_ai_robot(int segnum, std::uint8_t behavior, int home_segnum);
+// The built mine seen from above (x across, z down) with a path's points: "<name>-zv<game>" as PCX and
+// PNG in the picture folder.
+void sim_write_path_picture(const std::string &name, const point_seg *points, int count);
 objptridx sim_weapon(std::uint8_t id, int segnum, const vec3 &pos, const vec3 &velocity, std::uint16_t physics_flags = 0,
 	fixed32 life = 10 * zvc::F1_0);
 objptridx sim_debris(int segnum, const vec3 &pos, const vec3 &velocity, fixed32 life = 2 * zvc::F1_0);

@@ -574,8 +574,9 @@ TEST_F(GameLevelSupport, PathBeaconsNeedAnExitAndAPath)
 	const unsigned before = Objects.count;
 	EXPECT_EQ(light_path_to_exit(), 0);   // no side leads outside
 	Segments[1].children[5] = zvc::segment_exit;
-	EXPECT_EQ(light_path_to_exit(), 0);   // no path found
-	EXPECT_EQ(Objects.count, before);
+	EXPECT_EQ(light_path_to_exit(), 1);   // a path of two segments: a beacon in the second
+	EXPECT_EQ(Objects.count, before + 1);
+	EXPECT_EQ(light_path_to_exit(), 0);   // the same exit is lit once
 }
 
 }
