@@ -1,6 +1,8 @@
 // Texture-mapper speed: textured pixels per second of each row routine (lit and unlit, opaque and
 // transparent) for single spans, screen-filling polygons and 8 to 32 pixel polygons, at 640 x 480 and
-// 1920 x 1080. items_per_second is pixels per second.
+// 1920 x 1080. items_per_second is pixels per second; cycles/px is the core clock (measured in the
+// same run) over that rate.
+#include "bench/core_clock.h"
 #include "common/projection/view.h"
 #include "common/raster/colour.h"
 #include "common/raster/gr.h"
@@ -68,12 +70,14 @@ void BM_row(benchmark::State &state)
 		: kind == DIVIDE                ? tmap_row_perspective_divide
 		: kind == FLOAT                 ? tmap_row_perspective_float
 		                                : tmap_row_perspective_quadratic;
+	const bench_clock::cycle_meter meter;
 	for (auto _ : state) {
 		r(s);
 		benchmark::DoNotOptimize(row.data());
 		benchmark::ClobberMemory();
 	}
 	state.SetItemsProcessed(state.iterations() * n);
+	meter.finish(state, double(state.iterations()) * n);
 	state.SetLabel(std::string(ROUTINE_NAMES[kind]) + (lit ? " lit" : " unlit") + (transparent ? " transparent" : " opaque"));
 }
 
@@ -137,6 +141,7 @@ void BM_polygon(benchmark::State &state)
 	current_segment_depth = 0;
 	polygon_set set = make_polygons(w, h, small);
 	const std::size_t polygons = set.lists.size() / 4;
+	const bench_clock::cycle_meter meter;
 	for (auto _ : state) {
 		for (std::size_t i = 0; i < polygons; ++i)
 			texmap_draw_polygon(*cv, tex.bm, 4, &set.lists[i * 4]);
@@ -146,6 +151,7 @@ void BM_polygon(benchmark::State &state)
 	texmap_interpolation_mode = 0;
 	texmap_select_scanline("c");
 	state.SetItemsProcessed(state.iterations() * set.pixels);
+	meter.finish(state, double(state.iterations()) * double(set.pixels));
 	state.counters["polygons/s"] = benchmark::Counter(double(state.iterations() * polygons), benchmark::Counter::kIsRate);
 	state.SetLabel(std::string(ROUTINE_NAMES[kind]) + (lit ? " lit" : " unlit") + (transparent ? " transparent" : " opaque") +
 		" " + std::to_string(w) + "x" + std::to_string(h) + (small ? " 8-32px" : " full"));
