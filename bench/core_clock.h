@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <ctime>
+#include <vector>
 
 namespace bench_clock {
 
@@ -36,14 +38,22 @@ inline double core_clock_hz()
 #endif
 }
 
-// Times a benchmark's loop on the wall clock; finish sets "cycles/px" (core clock x loop time / pixels,
-// the clock measured right after the loop) and "GHz" on the benchmark.
+// The thread's own CPU time in seconds: time the thread was switched out for others doesn't count.
+inline double thread_seconds()
+{
+	timespec t{};
+	clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+	return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Times a benchmark's loop on the thread's CPU clock; finish sets "cycles/px" (core clock x loop time /
+// pixels, the clock measured right after the loop) and "GHz" on the benchmark.
 class cycle_meter {
 public:
-	cycle_meter() : start_(std::chrono::steady_clock::now()) {}
+	cycle_meter() : start_(thread_seconds()) {}
 	void finish(benchmark::State &state, double pixels) const
 	{
-		const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+		const double seconds = thread_seconds() - start_;
 		const double hz = core_clock_hz();
 		if (hz <= 0 || pixels <= 0)
 			return;
@@ -52,7 +62,13 @@ public:
 	}
 
 private:
-	std::chrono::steady_clock::time_point start_;
+	double start_;
 };
+
+// The smallest of the repetitions: on a busy machine the run least disturbed by others.
+inline double smallest(const std::vector<double> &v)
+{
+	return v.empty() ? 0 : *std::min_element(v.begin(), v.end());
+}
 
 }

@@ -102,4 +102,4 @@ void BM_render_view_without_fill(benchmark::State &state)
 }
 
 BENCHMARK(BM_render_view_without_fill)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_render_view)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_render_view)->ComputeStatistics("min", bench_clock::smallest)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMicrosecond);

@@ -39,7 +39,7 @@ struct bench_texture {
 	}
 };
 
-// One span of n pixels across a texture, light falling from 28 to 6.
+// One span of n pixels across a texture, light falling from 28 to 6 (22 fade-table changes).
 void BM_row(benchmark::State &state)
 {
 	const auto kind = routine_kind(state.range(0));
@@ -66,6 +66,7 @@ void BM_row(benchmark::State &state)
 	s.dvz = s.dz * 5 + (1 << 15);
 	s.light = 28 << 16;
 	s.dlight = -(22 << 16) / n;
+	tmap_select_row_code(state.range(4) != 0);
 	tmap_row_routine r = kind == LINEAR ? (lit ? tmap_row_linear_lit : tmap_row_linear_unlit)
 		: kind == DIVIDE                ? tmap_row_perspective_divide
 		: kind == FLOAT                 ? tmap_row_perspective_float
@@ -78,7 +79,9 @@ void BM_row(benchmark::State &state)
 	}
 	state.SetItemsProcessed(state.iterations() * n);
 	meter.finish(state, double(state.iterations()) * n);
-	state.SetLabel(std::string(ROUTINE_NAMES[kind]) + (lit ? " lit" : " unlit") + (transparent ? " transparent" : " opaque"));
+	state.SetLabel(std::string(ROUTINE_NAMES[kind]) + (lit ? " lit" : " unlit") + (transparent ? " transparent" : " opaque") +
+		(state.range(4) ? "" : " plain"));
+	tmap_select_row_code(true);
 }
 
 view_point corner(double sx, double sy, double z, double u, double v, double light)
@@ -159,5 +162,6 @@ void BM_polygon(benchmark::State &state)
 
 }
 
-BENCHMARK(BM_row)->ArgsProduct({{LINEAR, DIVIDE, FLOAT, QUADRATIC}, {0, 1}, {0, 1}, {640}});
-BENCHMARK(BM_polygon)->ArgsProduct({{LINEAR, DIVIDE, FLOAT, QUADRATIC}, {0, 1}, {0, 1}, {640, 1920}, {0, 1}});
+// The last argument: 1 for the optional instructions where the CPU has them, 0 for the plain paths.
+BENCHMARK(BM_row)->ComputeStatistics("min", bench_clock::smallest)->ArgsProduct({{LINEAR, DIVIDE, FLOAT, QUADRATIC}, {0, 1}, {0, 1}, {640}, {1, 0}});
+BENCHMARK(BM_polygon)->ComputeStatistics("min", bench_clock::smallest)->ArgsProduct({{LINEAR, DIVIDE, FLOAT, QUADRATIC}, {0, 1}, {0, 1}, {640, 1920}, {0, 1}});
