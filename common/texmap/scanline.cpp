@@ -5,11 +5,16 @@
 // that range pay for a per-pixel clamp.
 #include "common/texmap/scanline.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
 #endif
 
 namespace zvc {
@@ -96,6 +101,194 @@ inline std::uint8_t shade_texel(std::uint8_t t, const std::uint8_t *fade, std::i
 	}
 }
 
+// Linear mapping with u and v packed in one 64-bit register, so one add steps both and one extract
+// forms the texel address. Only bits 16..21 of each pick a texel and the 32-bit sums wrap, so each is
+// kept modulo 2^22: one at the top (bits 42..63, its carries fall off the register), the other at the
+// bottom (bits 0..21, its carries land in the unused bits 22..41, which hold a million of them). With
+// the bit-extract instruction u sits at the bottom, so that the extract gives column then row in order;
+// without it v does, and the row and column come out with a shift and mask each (the column's shift
+// needs no mask).
+constexpr std::uint64_t LOW22 = (1u << 22) - 1;
+constexpr int PACK_HIGH = 42;
+constexpr int PACK_MAX_COUNT = 1 << 19;   // spans no canvas reaches; the carries stay clear of bit 42
+
+template <bool bit_extract>
+inline std::uint64_t pack_uv(std::uint32_t u, std::uint32_t v)
+{
+	const std::uint64_t low = bit_extract ? u : v, high = bit_extract ? v : u;
+	return (high & LOW22) << PACK_HIGH | (low & LOW22);
+}
+
+template <bool bit_extract>
+inline std::size_t packed_texel_index(std::uint64_t p)
+{
+	if constexpr (bit_extract) {
+#if defined(__x86_64__)
+		// pext with the column's and the row's integer bits: column in bits 0..5, row in 6..11.
+		std::uint64_t index;
+		asm("pextq %2, %1, %0" : "=r"(index) : "r"(p), "r"(std::uint64_t(0xFC000000003F0000u)));
+		return index;
+#else
+		return ((p >> (PACK_HIGH + 10)) & 0xFC0u) | ((p >> 16) & 63u);
+#endif
+	} else {
+		return ((p >> 10) & 0xFC0u) | (p >> (PACK_HIGH + 16));
+	}
+}
+
+// Packed texel positions of four neighbouring pixels, each stepped by four pixels' step: four
+// independent adds a group instead of a chain of four.
+struct packed_quad {
+	std::uint64_t p0, p1, p2, p3, d4;
+	packed_quad(std::uint64_t p, std::uint64_t d) : p0(p), p1(p + d), p2(p + 2 * d), p3(p + 3 * d), d4(4 * d) {}
+	void step()
+	{
+		p0 += d4;
+		p1 += d4;
+		p2 += d4;
+		p3 += d4;
+	}
+};
+
+// Four pixels in one 32-bit store (the destination is 4-byte aligned).
+inline void store4(std::uint8_t *d, std::uint32_t c0, std::uint32_t c1, std::uint32_t c2, std::uint32_t c3)
+{
+	const std::uint32_t w = c0 | c1 << 8 | c2 << 16 | c3 << 24;
+	std::memcpy(d, &w, 4);
+}
+
+// A transparent pixel: colour 255 leaves it unchanged.
+inline void put_transparent(std::uint8_t *d, std::uint8_t c)
+{
+	*d = c == 255 ? *d : c;
+}
+
+template <bool transparent, bool bit_extract>
+void linear_unlit_packed(const tmap_span &s)
+{
+	const std::uint8_t *const tex = s.texels;
+	std::uint8_t *d = s.dest;
+	int n = s.count;
+	std::uint64_t p = pack_uv<bit_extract>(std::uint32_t(s.u), std::uint32_t(s.v));
+	const std::uint64_t dp = pack_uv<bit_extract>(std::uint32_t(s.du), std::uint32_t(s.dv));
+	if constexpr (!transparent) {
+		for (; n > 0 && (reinterpret_cast<std::uintptr_t>(d) & 3); --n, p += dp)
+			*d++ = tex[packed_texel_index<bit_extract>(p)];
+	}
+	packed_quad q(p, dp);
+	for (; n >= 4; n -= 4, d += 4, q.step()) {
+		const std::uint8_t c0 = tex[packed_texel_index<bit_extract>(q.p0)];
+		const std::uint8_t c1 = tex[packed_texel_index<bit_extract>(q.p1)];
+		const std::uint8_t c2 = tex[packed_texel_index<bit_extract>(q.p2)];
+		const std::uint8_t c3 = tex[packed_texel_index<bit_extract>(q.p3)];
+		if constexpr (transparent) {
+			put_transparent(d, c0);
+			put_transparent(d + 1, c1);
+			put_transparent(d + 2, c2);
+			put_transparent(d + 3, c3);
+		} else {
+			store4(d, c0, c1, c2, c3);
+		}
+	}
+	for (p = q.p0; n > 0; --n, p += dp) {
+		const std::uint8_t c = tex[packed_texel_index<bit_extract>(p)];
+		if constexpr (transparent)
+			put_transparent(d++, c);
+		else
+			*d++ = c;
+	}
+}
+
+// Lit, with the running light inside the fade tables all along the span (8.8, 32 bits). The light is
+// linear, so the pixels that share a fade table are runs: inside a run four pixels at a time read one
+// table. A 4-pixel group that straddles a table change, and the single pixels at the span's ends, take
+// each pixel's own table.
+template <bool transparent, bool bit_extract>
+void linear_lit_runs(const tmap_span &s, const shade8 &sh)
+{
+	const std::uint8_t *const tex = s.texels;
+	const std::uint8_t *const fade = s.fade;
+	std::uint8_t *const d = s.dest;
+	const int n = s.count;
+	std::uint64_t p = pack_uv<bit_extract>(std::uint32_t(s.u), std::uint32_t(s.v));
+	const std::uint64_t dp = pack_uv<bit_extract>(std::uint32_t(s.du), std::uint32_t(s.dv));
+	const std::int32_t dl = std::int32_t(sh.step);
+	std::int32_t l = std::int32_t(sh.level);
+	// Pixels left on the light's table from light x on, this one included: the light's distance to the
+	// table's edge in its direction, divided by the step through a reciprocal (exact for distances below
+	// 256 and steps below 2^24).
+	const std::uint32_t mag = std::uint32_t(dl < 0 ? -dl : dl);
+	const std::uint64_t reciprocal = mag ? ((std::uint64_t(1) << 32) + mag - 1) / mag : 0;
+	auto run_from = [&](std::int32_t x) -> int {
+		if (!mag)
+			return n;
+		const std::uint32_t distance = dl > 0 ? (~std::uint32_t(x) & 0xFFu) : (std::uint32_t(x) & 0xFFu);
+		return int((distance * reciprocal) >> 32) + 1;
+	};
+	auto pixel = [&](int i) {
+		const std::uint8_t c = fade[(std::uint32_t(l) & ~0xFFu) | tex[packed_texel_index<bit_extract>(p)]];
+		if constexpr (transparent)
+			put_transparent(d + i, c);
+		else
+			d[i] = c;
+		p += dp;
+		l += dl;
+	};
+
+	int i = 0;
+	if constexpr (!transparent) {
+		for (; i < n && (reinterpret_cast<std::uintptr_t>(d + i) & 3); ++i)
+			pixel(i);
+	}
+	int run_end = i + run_from(l);
+	while (i + 4 <= n) {
+		if (i + 4 <= run_end) {
+			// Whole groups on one table.
+			const std::uint8_t *const f = fade + (std::uint32_t(l) & ~0xFFu);
+			const int groups = (std::min(run_end, n) - i) >> 2;
+			packed_quad pq(p, dp);
+			for (int g = 0; g < groups; ++g, pq.step()) {
+				const std::uint8_t c0 = f[tex[packed_texel_index<bit_extract>(pq.p0)]];
+				const std::uint8_t c1 = f[tex[packed_texel_index<bit_extract>(pq.p1)]];
+				const std::uint8_t c2 = f[tex[packed_texel_index<bit_extract>(pq.p2)]];
+				const std::uint8_t c3 = f[tex[packed_texel_index<bit_extract>(pq.p3)]];
+				std::uint8_t *const q = d + i + 4 * g;
+				if constexpr (transparent) {
+					put_transparent(q, c0);
+					put_transparent(q + 1, c1);
+					put_transparent(q + 2, c2);
+					put_transparent(q + 3, c3);
+				} else {
+					store4(q, c0, c1, c2, c3);
+				}
+			}
+			p = pq.p0;
+			i += 4 * groups;
+			l = std::int32_t(sh.level + std::int64_t(i) * dl);
+			if (i + 4 > n)
+				break;
+		}
+		// The group holding the table change.
+		if constexpr (transparent) {
+			for (int k = 0; k < 4; ++k)
+				pixel(i + k);
+		} else {
+			const packed_quad pq(p, dp);
+			const std::uint32_t c0 = fade[(std::uint32_t(l) & ~0xFFu) | tex[packed_texel_index<bit_extract>(pq.p0)]];
+			const std::uint32_t c1 = fade[(std::uint32_t(l + dl) & ~0xFFu) | tex[packed_texel_index<bit_extract>(pq.p1)]];
+			const std::uint32_t c2 = fade[(std::uint32_t(l + 2 * dl) & ~0xFFu) | tex[packed_texel_index<bit_extract>(pq.p2)]];
+			const std::uint32_t c3 = fade[(std::uint32_t(l + 3 * dl) & ~0xFFu) | tex[packed_texel_index<bit_extract>(pq.p3)]];
+			store4(d + i, c0, c1, c2, c3);
+			p = pq.p0 + pq.d4;
+			l += 4 * dl;
+		}
+		i += 4;
+		run_end = i + run_from(l);
+	}
+	for (; i < n; ++i)
+		pixel(i);
+}
+
 // The transparency test happens on the texel, before shading (fade tables keep 255 as 255 anyway).
 template <bool transparent, bool lit>
 void linear_row(const tmap_span &s)
@@ -113,30 +306,37 @@ void linear_row(const tmap_span &s)
 	} else {
 		const shade8 sh = shade8_setup(s);
 		const std::uint8_t *const fade = s.fade;
-		if (sh.in_range) {
-			// In range the 8.8 light fits 32 bits; the fade offset is its integer part x 256.
-			std::uint32_t l = std::uint32_t(sh.level);
-			const std::uint32_t dl = std::uint32_t(sh.step);
-			write_span<transparent>(s.dest, s.count, [&]() {
-				const std::uint8_t t = tex[tmap_texel_index(u, v)];
-				const std::uint8_t c = transparent && t == 255 ? std::uint8_t(255) : fade[(l & ~0xFFu) | t];
-				u += du;
-				v += dv;
-				l += dl;
-				return c;
-			});
-		} else {
-			std::int64_t l = sh.level;
-			write_span<transparent>(s.dest, s.count, [&]() {
-				const std::uint8_t t = tex[tmap_texel_index(u, v)];
-				const std::uint8_t c = transparent && t == 255 ? std::uint8_t(255) : fade[shade8_offset(l, false) | t];
-				u += du;
-				v += dv;
-				l += sh.step;
-				return c;
-			});
-		}
+		std::int64_t l = sh.level;
+		write_span<transparent>(s.dest, s.count, [&]() {
+			const std::uint8_t t = tex[tmap_texel_index(u, v)];
+			const std::uint8_t c = transparent && t == 255 ? std::uint8_t(255) : fade[shade8_offset(l, sh.in_range) | t];
+			u += du;
+			v += dv;
+			l += sh.step;
+			return c;
+		});
 	}
+}
+
+// The packed forms where they apply (the plain form above takes the rest: lights that leave the
+// tables, spans too long for the packing).
+template <bool transparent, bool bit_extract>
+void linear_unlit_row(const tmap_span &s)
+{
+	if (s.count > PACK_MAX_COUNT)
+		linear_row<transparent, false>(s);
+	else
+		linear_unlit_packed<transparent, bit_extract>(s);
+}
+
+template <bool transparent, bool bit_extract>
+void linear_lit_row(const tmap_span &s)
+{
+	const shade8 sh = shade8_setup(s);
+	if (!sh.in_range || s.count > PACK_MAX_COUNT)
+		linear_row<transparent, true>(s);
+	else
+		linear_lit_runs<transparent, bit_extract>(s, sh);
 }
 
 // 16.16 texel position u'z' / z' with z' kept at least 1 (1/65536): long distant spans whose stepped z'
@@ -427,6 +627,32 @@ void quadratic_row(const tmap_span &s)
 	});
 }
 
+// The optional instructions in use (tmap_select_row_code).
+struct row_code_choice {
+	bool bit_extract = false;   // BMI2's pext forms the linear mapping's texel address
+	bool four_lane = false;     // AVX divides the perspective quotients four at a time
+};
+row_code_choice row_code;
+
+#if defined(__x86_64__)
+// BMI2 is present but its bit extract is slow microcode on AMD processors before family 0x19.
+bool fast_bit_extract()
+{
+	if (!__builtin_cpu_supports("bmi2"))
+		return false;
+	unsigned eax, ebx, ecx, edx;
+	if (!__get_cpuid(0, &eax, &ebx, &ecx, &edx))
+		return false;
+	const bool amd = ebx == 0x68747541 && edx == 0x69746e65 && ecx == 0x444d4163;   // "AuthenticAMD"
+	if (!amd)
+		return true;
+	if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx))
+		return false;
+	const unsigned family = ((eax >> 8) & 0xF) + ((eax >> 20) & 0xFF);
+	return family >= 0x19;
+}
+#endif
+
 // Picks the instance of a routine for the span's transparency and lighting.
 template <void (*opaque_unlit)(const tmap_span &), void (*transparent_unlit)(const tmap_span &),
 	void (*opaque_lit)(const tmap_span &), void (*transparent_lit)(const tmap_span &)>
@@ -446,14 +672,20 @@ void tmap_row_linear_unlit(const tmap_span &span)
 {
 	if (span.count < 1)
 		return;
-	span.transparent ? linear_row<true, false>(span) : linear_row<false, false>(span);
+	if (row_code.bit_extract)
+		span.transparent ? linear_unlit_row<true, true>(span) : linear_unlit_row<false, true>(span);
+	else
+		span.transparent ? linear_unlit_row<true, false>(span) : linear_unlit_row<false, false>(span);
 }
 
 void tmap_row_linear_lit(const tmap_span &span)
 {
 	if (span.count < 1)
 		return;
-	span.transparent ? linear_row<true, true>(span) : linear_row<false, true>(span);
+	if (row_code.bit_extract)
+		span.transparent ? linear_lit_row<true, true>(span) : linear_lit_row<false, true>(span);
+	else
+		span.transparent ? linear_lit_row<true, false>(span) : linear_lit_row<false, false>(span);
 }
 
 void tmap_row_perspective_divide(const tmap_span &span)
@@ -470,6 +702,19 @@ void tmap_row_perspective_float(const tmap_span &span)
 void tmap_row_perspective_quadratic(const tmap_span &span)
 {
 	dispatch<quadratic_row<false, false>, quadratic_row<true, false>, quadratic_row<false, true>, quadratic_row<true, true>>(span);
+}
+
+bool tmap_select_row_code(bool optional_instructions)
+{
+	row_code = {};
+#if defined(__x86_64__)
+	if (optional_instructions) {
+		__builtin_cpu_init();
+		row_code.bit_extract = fast_bit_extract();
+		row_code.four_lane = __builtin_cpu_supports("avx");
+	}
+#endif
+	return row_code.bit_extract || row_code.four_lane;
 }
 
 }

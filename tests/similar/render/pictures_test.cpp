@@ -353,7 +353,8 @@ constexpr unsigned GOLDEN_SIZES[][2] = {{640, 480}, {1021, 767}};
 
 // Renders one view with every mapper setting and canvas size, and records each picture's checksum.
 template <typename Render>
-void record_checksums(const std::string &prefix, Render &&render, std::vector<std::pair<std::string, std::uint64_t>> &out)
+void record_checksums(const std::string &prefix, bool optional_instructions, Render &&render,
+	std::vector<std::pair<std::string, std::uint64_t>> &out)
 {
 	for (const auto &size : GOLDEN_SIZES)
 	{
@@ -362,6 +363,7 @@ void record_checksums(const std::string &prefix, Render &&render, std::vector<st
 		{
 			zvc::texmap_interpolation_mode = m.interpolation;
 			zvc::texmap_select_scanline(m.row);
+			zvc::tmap_select_row_code(optional_instructions);
 			zvc::texmap_lighting_enabled = m.lighting;
 			render(*cv);
 			zvc::texmap_lighting_enabled = 1;
@@ -373,8 +375,14 @@ void record_checksums(const std::string &prefix, Render &&render, std::vector<st
 
 }
 
-TEST_F(RenderPictures, pictures_keep_their_bytes)
+// Drawn twice: with the optional instructions the machine offers, and with the plain paths forced.
+class PicturesKeepTheirBytes : public RenderPictures, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(PicturesKeepTheirBytes, against_the_golden_list)
+{
+	const bool optional = GetParam();
 	const std::string game = ZV_GAME == 1 ? "zv1" : "zv2";
 	std::vector<std::pair<std::string, std::uint64_t>> got;
 	{
@@ -383,7 +391,7 @@ TEST_F(RenderPictures, pictures_keep_their_bytes)
 		clear_view_mode = CLEAR_VIEW_WHOLE_CANVAS;
 		clear_view_colour = UNDRAWN;
 		for (const scripted_view &v : s.views)
-			record_checksums(game + " built " + v.name, [&](zvc::gr_canvas &cv) {
+			record_checksums(game + " built " + v.name, optional, [&](zvc::gr_canvas &cv) {
 				place_viewer(v.eye, v.forward);
 				view_render_record rec;
 				view_render_record_init(rec, Viewer_object, 0);
@@ -401,7 +409,7 @@ TEST_F(RenderPictures, pictures_keep_their_bytes)
 			ASSERT_TRUE(load_sample_level(level, stem));
 			clear_view_colour = -1;
 			for (const scripted_view &v : level_views())
-				record_checksums(game + " " + level + " " + v.name, [&](zvc::gr_canvas &cv) {
+				record_checksums(game + " " + level + " " + v.name, optional, [&](zvc::gr_canvas &cv) {
 					EXPECT_TRUE(render_level_view(cv, v)) << level;
 				}, got);
 		}
@@ -436,3 +444,6 @@ TEST_F(RenderPictures, pictures_keep_their_bytes)
 	if (!same || expected != got.size())
 		std::printf("The pictures drawn now:\n%s", listing.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(row_code, PicturesKeepTheirBytes, ::testing::Values(true, false),
+	[](const ::testing::TestParamInfo<bool> &info) { return info.param ? "optional_instructions" : "plain_paths"; });
