@@ -573,6 +573,22 @@ inline void divide_row_groups(const tmap_span &s)
 	std::int64_t l = sh.level;
 	Lanes q(s);
 	int i = 0;
+	// Two groups a pass: their divisions and texel reads overlap, and one test covers both groups' edges.
+	for (; i + 8 <= n; i += 8) {
+		std::uint32_t t[4], t2[4];
+		const int edges = q.indices(t);
+		q.step();
+		if ((edges | q.indices(t2))) [[unlikely]] {
+			for (int k = 0; k < 4; ++k) {
+				t[k] = fast_texel_index(s, i + k);
+				t2[k] = fast_texel_index(s, i + 4 + k);
+			}
+		}
+		q.step();
+		put_group<transparent, shade>(d + i, t, 4, tex, fade, l, sh.step);
+		put_group<transparent, shade>(d + i + 4, t2, 4, tex, fade, l + 4 * sh.step, sh.step);
+		l += 8 * sh.step;
+	}
 	for (; i + 4 <= n; i += 4) {
 		std::uint32_t t[4];
 		if (q.indices(t)) [[unlikely]] {
