@@ -572,17 +572,22 @@ inline void divide_row_groups(const tmap_span &s)
 	const shade8 sh = shade == shading::none ? shade8{} : shade8_setup(s);
 	std::int64_t l = sh.level;
 	Lanes q(s);
+	// Only the pixels whose estimate lies near a texel edge are settled exactly.
+	auto settle = [&](std::uint32_t (&t)[4], int edges, int first, int count) {
+		for (int k = 0; k < count; ++k)
+			if (edges & (Lanes::pixel_flags(k + 1) ^ Lanes::pixel_flags(k)))
+				t[k] = fast_texel_index(s, first + k);
+	};
 	int i = 0;
 	// Two groups a pass: their divisions and texel reads overlap, and one test covers both groups' edges.
 	for (; i + 8 <= n; i += 8) {
 		std::uint32_t t[4], t2[4];
 		const int edges = q.indices(t);
 		q.step();
-		if ((edges | q.indices(t2))) [[unlikely]] {
-			for (int k = 0; k < 4; ++k) {
-				t[k] = fast_texel_index(s, i + k);
-				t2[k] = fast_texel_index(s, i + 4 + k);
-			}
+		const int edges2 = q.indices(t2);
+		if (edges | edges2) [[unlikely]] {
+			settle(t, edges, i, 4);
+			settle(t2, edges2, i + 4, 4);
 		}
 		q.step();
 		put_group<transparent, shade>(d + i, t, 4, tex, fade, l, sh.step);
@@ -591,10 +596,9 @@ inline void divide_row_groups(const tmap_span &s)
 	}
 	for (; i + 4 <= n; i += 4) {
 		std::uint32_t t[4];
-		if (q.indices(t)) [[unlikely]] {
-			for (int k = 0; k < 4; ++k)
-				t[k] = fast_texel_index(s, i + k);
-		}
+		const int edges = q.indices(t);
+		if (edges) [[unlikely]]
+			settle(t, edges, i, 4);
 		q.step();
 		put_group<transparent, shade>(d + i, t, 4, tex, fade, l, sh.step);
 		l += 4 * sh.step;
@@ -602,10 +606,9 @@ inline void divide_row_groups(const tmap_span &s)
 	if (i < n) {
 		const int count = n - i;
 		std::uint32_t t[4];
-		if (q.indices(t) & Lanes::pixel_flags(count)) {
-			for (int k = 0; k < count; ++k)
-				t[k] = fast_texel_index(s, i + k);
-		}
+		const int edges = q.indices(t) & Lanes::pixel_flags(count);
+		if (edges)
+			settle(t, edges, i, count);
 		put_group<transparent, shade>(d + i, t, count, tex, fade, l, sh.step);
 	}
 }
