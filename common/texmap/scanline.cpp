@@ -224,11 +224,15 @@ void linear_lit_runs(const tmap_span &s, const shade8 &sh)
 	// Pixels left on the light's table from light x on, this one included: the light's distance to the
 	// table's edge in its direction, divided by the step through a reciprocal (exact for distances below
 	// 256 and steps below 2^24).
+	// A short span isn't worth the division: its groups take each pixel's own table.
+	constexpr int RUNS_FROM = 24;
 	const std::uint32_t mag = std::uint32_t(dl < 0 ? -dl : dl);
-	const std::uint64_t reciprocal = mag ? ((std::uint64_t(1) << 32) + mag - 1) / mag : 0;
+	const std::uint64_t reciprocal = mag && n >= RUNS_FROM ? ((std::uint64_t(1) << 32) + mag - 1) / mag : 0;
 	auto run_from = [&](std::int32_t x) -> int {
 		if (!mag)
 			return n;
+		if (!reciprocal)
+			return 0;
 		const std::uint32_t distance = dl > 0 ? (~std::uint32_t(x) & 0xFFu) : (std::uint32_t(x) & 0xFFu);
 		return int((distance * reciprocal) >> 32) + 1;
 	};
