@@ -2,7 +2,9 @@
 // wrap-around, skips texels of colour 255 on transparent textures, and when lit writes fade table L of
 // the texel, where L is the running light's integer part. The running light is linear along the span;
 // when both of its ends lie inside the 34 fade tables every pixel does, so only spans whose light leaves
-// that range pay for a per-pixel clamp.
+// that range pay for a per-pixel clamp. Where the CPU has them, the linear routines form texel addresses
+// with BMI2's bit extract and the exact divide runs four lanes at once with AVX2 (tmap_select_row_code,
+// once at start-up); the plain paths beside them draw the very same bytes.
 #include "common/texmap/scanline.h"
 
 #include <algorithm>

@@ -41,7 +41,7 @@ constexpr unsigned tmap_texel_index(std::uint32_t u, std::uint32_t v)
 }
 
 // Chooses once, at start-up, the optional instructions the row routines use where the CPU has them fast
-// (BMI2's bit extract, AVX's four-lane division); false, or a CPU without them, keeps the plain paths,
+// (BMI2's bit extract, AVX2's four-lane division); false, or a CPU without them, keeps the plain paths,
 // which draw the same bytes. Until it is called the plain paths run. True when any optional path is on.
 bool tmap_select_row_code(bool optional_instructions);
 
