@@ -1,9 +1,11 @@
 // Frame time of the mine renderer: the scripted views of the built mine (player start, a room, a
 // corridor, through a grated door, down a long hall) at 640x480, 1280x960 and 1920x1080 with each
 // texture-mapper routine, one thread. Each run reports the frame's counters: segments listed and drawn,
-// vertices rotated and projected, faces drawn.
+// vertices rotated and projected, faces drawn, and the frame's cycles per pixel (the core clock,
+// measured in the same run, over frames per second times the frame's pixels).
 #include "tests/similar/render/render_scene.h"
 
+#include "bench/core_clock.h"
 #include "common/projection/draw3d.h"
 #include "common/texmap/texmap.h"
 #include "similar/main/game.h"
@@ -52,6 +54,7 @@ void BM_render_view(benchmark::State &state)
 	place_viewer(view.eye, view.forward);
 	frame_delta = zvc::F1_0 / 30;   // the vertex light is rebuilt every frame
 	view_render_record rec;
+	const bench_clock::cycle_meter meter;
 	for (auto _ : state)
 	{
 		view_render_record_init(rec, Viewer_object, 0);
@@ -61,6 +64,7 @@ void BM_render_view(benchmark::State &state)
 	}
 	state.SetLabel(view.name + " " + std::to_string(size[0]) + "x" + std::to_string(size[1]) + " " + r.name);
 	state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+	meter.finish(state, double(state.iterations()) * size[0] * size[1]);
 	state.counters["segs_listed"] = Render_counters.segments_listed;
 	state.counters["segs_drawn"] = Render_counters.segments_drawn;
 	state.counters["rotated"] = Render_counters.vertices_rotated;
@@ -98,4 +102,4 @@ void BM_render_view_without_fill(benchmark::State &state)
 }
 
 BENCHMARK(BM_render_view_without_fill)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_render_view)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_render_view)->ComputeStatistics("min", bench_clock::smallest)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMicrosecond);

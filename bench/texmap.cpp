@@ -1,6 +1,8 @@
 // Texture-mapper speed: textured pixels per second of each row routine (lit and unlit, opaque and
 // transparent) for single spans, screen-filling polygons and 8 to 32 pixel polygons, at 640 x 480 and
-// 1920 x 1080. items_per_second is pixels per second.
+// 1920 x 1080. items_per_second is pixels per second; cycles/px is the core clock (measured in the
+// same run) over that rate.
+#include "bench/core_clock.h"
 #include "common/projection/view.h"
 #include "common/raster/colour.h"
 #include "common/raster/gr.h"
@@ -37,7 +39,7 @@ struct bench_texture {
 	}
 };
 
-// One span of n pixels across a texture, light falling from 28 to 6.
+// One span of n pixels across a texture, light falling from 28 to 6 (22 fade-table changes).
 void BM_row(benchmark::State &state)
 {
 	const auto kind = routine_kind(state.range(0));
@@ -64,17 +66,22 @@ void BM_row(benchmark::State &state)
 	s.dvz = s.dz * 5 + (1 << 15);
 	s.light = 28 << 16;
 	s.dlight = -(22 << 16) / n;
+	tmap_select_row_code(state.range(4) != 0);
 	tmap_row_routine r = kind == LINEAR ? (lit ? tmap_row_linear_lit : tmap_row_linear_unlit)
 		: kind == DIVIDE                ? tmap_row_perspective_divide
 		: kind == FLOAT                 ? tmap_row_perspective_float
 		                                : tmap_row_perspective_quadratic;
+	const bench_clock::cycle_meter meter;
 	for (auto _ : state) {
 		r(s);
 		benchmark::DoNotOptimize(row.data());
 		benchmark::ClobberMemory();
 	}
 	state.SetItemsProcessed(state.iterations() * n);
-	state.SetLabel(std::string(ROUTINE_NAMES[kind]) + (lit ? " lit" : " unlit") + (transparent ? " transparent" : " opaque"));
+	meter.finish(state, double(state.iterations()) * n);
+	state.SetLabel(std::string(ROUTINE_NAMES[kind]) + (lit ? " lit" : " unlit") + (transparent ? " transparent" : " opaque") +
+		(state.range(4) ? "" : " plain"));
+	tmap_select_row_code(true);
 }
 
 view_point corner(double sx, double sy, double z, double u, double v, double light)
@@ -137,6 +144,7 @@ void BM_polygon(benchmark::State &state)
 	current_segment_depth = 0;
 	polygon_set set = make_polygons(w, h, small);
 	const std::size_t polygons = set.lists.size() / 4;
+	const bench_clock::cycle_meter meter;
 	for (auto _ : state) {
 		for (std::size_t i = 0; i < polygons; ++i)
 			texmap_draw_polygon(*cv, tex.bm, 4, &set.lists[i * 4]);
@@ -146,6 +154,7 @@ void BM_polygon(benchmark::State &state)
 	texmap_interpolation_mode = 0;
 	texmap_select_scanline("c");
 	state.SetItemsProcessed(state.iterations() * set.pixels);
+	meter.finish(state, double(state.iterations()) * double(set.pixels));
 	state.counters["polygons/s"] = benchmark::Counter(double(state.iterations() * polygons), benchmark::Counter::kIsRate);
 	state.SetLabel(std::string(ROUTINE_NAMES[kind]) + (lit ? " lit" : " unlit") + (transparent ? " transparent" : " opaque") +
 		" " + std::to_string(w) + "x" + std::to_string(h) + (small ? " 8-32px" : " full"));
@@ -153,5 +162,6 @@ void BM_polygon(benchmark::State &state)
 
 }
 
-BENCHMARK(BM_row)->ArgsProduct({{LINEAR, DIVIDE, FLOAT, QUADRATIC}, {0, 1}, {0, 1}, {640}});
-BENCHMARK(BM_polygon)->ArgsProduct({{LINEAR, DIVIDE, FLOAT, QUADRATIC}, {0, 1}, {0, 1}, {640, 1920}, {0, 1}});
+// The last argument: 1 for the optional instructions where the CPU has them, 0 for the plain paths.
+BENCHMARK(BM_row)->ComputeStatistics("min", bench_clock::smallest)->ArgsProduct({{LINEAR, DIVIDE, FLOAT, QUADRATIC}, {0, 1}, {0, 1}, {640}, {1, 0}});
+BENCHMARK(BM_polygon)->ComputeStatistics("min", bench_clock::smallest)->ArgsProduct({{LINEAR, DIVIDE, FLOAT, QUADRATIC}, {0, 1}, {0, 1}, {640, 1920}, {0, 1}});

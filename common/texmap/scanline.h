@@ -40,6 +40,11 @@ constexpr unsigned tmap_texel_index(std::uint32_t u, std::uint32_t v)
 	return ((v >> 10) & 0xFC0u) | ((u >> 16) & 63u);
 }
 
+// Chooses once, at start-up, the optional instructions the row routines use where the CPU has them fast
+// (BMI2's bit extract, AVX2's four-lane division); false, or a CPU without them, keeps the plain paths,
+// which draw the same bytes. Until it is called the plain paths run. True when any optional path is on.
+bool tmap_select_row_code(bool optional_instructions);
+
 // Linear mapping: u', v' stepped per pixel; unshaded (the lit flag is ignored) and shaded.
 void tmap_row_linear_unlit(const tmap_span &span);
 void tmap_row_linear_lit(const tmap_span &span);

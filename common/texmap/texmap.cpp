@@ -76,6 +76,7 @@ tmap_top_vertex tmap_find_top_vertex(int count, view_point *const *points)
 
 void texmap_select_scanline(std::string_view option)
 {
+	tmap_select_row_code(true);
 	if (option == "fp")
 		texmap_scanline_routine = tmap_row_perspective_float;
 	else if (option == "quad")

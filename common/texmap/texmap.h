@@ -40,7 +40,8 @@ fixed32 tmap_reciprocal(int n);
 // The polygon renderer (view_set_polygon_renderer's signature): canvas is used only for the flat fallback.
 void texmap_draw_polygon(gr_canvas &canvas, const gr_bitmap &bitmap, int count, view_point *const *points);
 // "fp" picks the floating-point perspective routine, "quad" the quadratic one, anything else the exact
-// divide ("c"). Called at start-up with Game_args.dbg_tmap.
+// divide ("c"). Called at start-up with Game_args.dbg_tmap; it also chooses the optional instructions
+// the row routines use (tmap_select_row_code).
 void texmap_select_scanline(std::string_view option);
 
 // Edge walking over a projected polygon (screen x and y of its points).

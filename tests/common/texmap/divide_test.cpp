@@ -186,7 +186,15 @@ tmap_span random_span(std::mt19937_64 &rng, kind k, int count)
 
 }
 
-TEST(divide_row, gives_the_plain_divisions_bytes_on_random_and_extreme_spans)
+// Each test runs on the plain path (forced, as on a CPU without the optional instructions) and on the
+// path start-up chooses on this machine.
+class divide_row : public ::testing::TestWithParam<bool> {
+protected:
+	void SetUp() override { tmap_select_row_code(GetParam()); }
+	void TearDown() override { tmap_select_row_code(false); }
+};
+
+TEST_P(divide_row, gives_the_plain_divisions_bytes_on_random_and_extreme_spans)
 {
 	std::mt19937_64 rng(20240611);
 	const span_tables tables = make_tables(rng);
@@ -218,7 +226,7 @@ TEST(divide_row, gives_the_plain_divisions_bytes_on_random_and_extreme_spans)
 	EXPECT_GT(pixels, 5000000);
 }
 
-TEST(divide_row, gives_the_plain_divisions_bytes_at_chosen_extremes)
+TEST_P(divide_row, gives_the_plain_divisions_bytes_at_chosen_extremes)
 {
 	std::mt19937_64 rng(7);
 	const span_tables tables = make_tables(rng);
@@ -275,3 +283,6 @@ TEST(divide_row, gives_the_plain_divisions_bytes_at_chosen_extremes)
 										   << " lit " << lit << " transparent " << transparent;
 				}
 }
+
+INSTANTIATE_TEST_SUITE_P(row_code, divide_row, ::testing::Values(false, true),
+	[](const ::testing::TestParamInfo<bool> &info) { return info.param ? "optional_instructions" : "plain_paths"; });

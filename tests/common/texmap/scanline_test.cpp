@@ -185,30 +185,40 @@ class row_routine : public ::testing::TestWithParam<routine> {};
 
 }
 
+// Both code paths: the plain one a CPU without the optional instructions runs (forced here), and the one
+// start-up chooses on this machine.
 TEST_P(row_routine, matches_its_plain_twin_on_random_spans)
 {
-	std::mt19937 rng(1234 + int(GetParam()));
-	const fixture_data d = make_data(rng);
-	for (int trial = 0; trial < 400; ++trial) {
-		const int count = trial < 40 ? 1 + trial : 1 + int(rng() % 700);
-		const int misalign = int(rng() % 4);
-		std::vector<std::uint8_t> fast(count + 2 * GUARD + 4), slow;
-		for (auto &b : fast)
-			b = std::uint8_t(rng());
-		std::fill(fast.begin(), fast.begin() + GUARD + misalign, GUARD_BYTE);
-		std::fill(fast.end() - GUARD, fast.end(), GUARD_BYTE);
-		slow = fast;
-		tmap_span s = random_span(rng, d, GetParam(), fast.data() + GUARD + misalign, count);
-		run_routine(GetParam(), s);
-		s.dest = slow.data() + GUARD + misalign;
-		run_twin(GetParam(), s);
-		ASSERT_EQ(fast, slow) << "trial " << trial << " count " << count << " lit " << s.lit
-			<< " transparent " << s.transparent;
-		for (int i = 0; i < GUARD; ++i) {
-			ASSERT_EQ(fast[i], GUARD_BYTE);
-			ASSERT_EQ(fast[fast.size() - 1 - i], GUARD_BYTE);
+	for (const bool optional : {false, true}) {
+		SCOPED_TRACE(optional ? "optional instructions where present" : "plain paths forced");
+		if (!optional)
+			EXPECT_FALSE(tmap_select_row_code(false));
+		else
+			tmap_select_row_code(true);
+		std::mt19937 rng(1234 + int(GetParam()));
+		const fixture_data d = make_data(rng);
+		for (int trial = 0; trial < 400; ++trial) {
+			const int count = trial < 40 ? 1 + trial : 1 + int(rng() % 700);
+			const int misalign = int(rng() % 4);
+			std::vector<std::uint8_t> fast(count + 2 * GUARD + 4), slow;
+			for (auto &b : fast)
+				b = std::uint8_t(rng());
+			std::fill(fast.begin(), fast.begin() + GUARD + misalign, GUARD_BYTE);
+			std::fill(fast.end() - GUARD, fast.end(), GUARD_BYTE);
+			slow = fast;
+			tmap_span s = random_span(rng, d, GetParam(), fast.data() + GUARD + misalign, count);
+			run_routine(GetParam(), s);
+			s.dest = slow.data() + GUARD + misalign;
+			run_twin(GetParam(), s);
+			ASSERT_EQ(fast, slow) << "trial " << trial << " count " << count << " lit " << s.lit
+				<< " transparent " << s.transparent;
+			for (int i = 0; i < GUARD; ++i) {
+				ASSERT_EQ(fast[i], GUARD_BYTE);
+				ASSERT_EQ(fast[fast.size() - 1 - i], GUARD_BYTE);
+			}
 		}
 	}
+	tmap_select_row_code(false);
 }
 
 namespace {
@@ -331,4 +341,47 @@ TEST(row_routines, divide_survives_long_distant_spans_and_near_points)
 	tmap_row_perspective_divide(s);
 	const auto expected_u = std::uint32_t(s.uz * 65536 / s.z);
 	EXPECT_EQ(out[0], texels[(expected_u >> 16) & 63]);
+}
+
+TEST(row_routines, linear_lit_changes_table_exactly_where_the_light_crosses_one)
+{
+	// Fade table k maps every colour to k, so each pixel shows its table; the light starts on and beside
+	// table edges and steps by amounts around one table a pixel, both ways, and by less than the 1/256
+	// the running light keeps (no step at all).
+	std::vector<std::uint8_t> texels(TMAP_TEXTURE_TEXELS), fade(34 * 256);
+	for (std::size_t i = 0; i < texels.size(); ++i)
+		texels[i] = std::uint8_t(i % 250);
+	for (int k = 0; k < 34; ++k)
+		std::fill(fade.begin() + k * 256, fade.begin() + k * 256 + 255, std::uint8_t(k));
+	const fixed32 starts[] = {0, 0xFF, 0x100, 0xFFFF, 0x10000, 5 * 0x10000 - 0x100, 5 * 0x10000 - 1, 17 * 0x10000 + 0x8000,
+		33 * 0x10000 + 0xFF00};
+	const fixed32 steps[] = {0, 255, -255, 256, -256, 0x100 * 1, 0x100 * 255, -0x100 * 255, 0x100 * 256, -0x100 * 256,
+		0x100 * 257, -0x100 * 257, 0x100 * 600, -0x100 * 600, 0x100 * 3, -0x100 * 3, 0x10000, -0x10000};
+	for (const bool optional : {false, true}) {
+		tmap_select_row_code(optional);
+		for (const fixed32 light : starts)
+			for (const fixed32 dlight : steps)
+				for (int count = 1; count <= 70; count += count < 12 ? 1 : 7)
+					for (int misalign = 0; misalign < 4; ++misalign) {
+						std::vector<std::uint8_t> fast(count + 8, 0xEE), slow(count + 8, 0xEE);
+						tmap_span s;
+						s.dest = fast.data() + misalign;
+						s.count = count;
+						s.texels = texels.data();
+						s.fade = fade.data();
+						s.lit = true;
+						s.transparent = (count & 1) != 0;
+						s.u = 0x12345;
+						s.du = 0x1C000;
+						s.dv = 0x2800;
+						s.light = light;
+						s.dlight = dlight;
+						tmap_row_linear_lit(s);
+						s.dest = slow.data() + misalign;
+						twin_linear(s, true);
+						ASSERT_EQ(fast, slow) << "light " << light << " step " << dlight << " count " << count
+							<< " misalign " << misalign << " optional " << optional;
+					}
+	}
+	tmap_select_row_code(false);
 }

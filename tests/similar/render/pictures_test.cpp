@@ -16,7 +16,10 @@
 #include <physfs.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace render_test;
 
@@ -201,64 +204,246 @@ std::vector<scripted_view> level_views()
 	return views;
 }
 
+
+// The sample data set mounted and its game data loaded for the life of the holder.
+class sample_game_data
+{
+public:
+	sample_game_data()
+	{
+		const std::string hog = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
+		mounted_ = PHYSFS_init(nullptr) && PHYSFS_mount(zvtest::game_sample_dir().c_str(), nullptr, 1) &&
+			PHYSFS_mount(hog.c_str(), nullptr, 1);
+		if (!mounted_)
+			return;
+		zvc::Game_args.snd_no_sound = true;
+		gamedata_init();
+		if constexpr (ZV_GAME == 2)
+			piggy_init_pigfile("groupa.pig");
+	}
+	~sample_game_data()
+	{
+		Viewer_object = nullptr;
+		if (mounted_)
+			gamedata_close();
+		zvc::Game_args = saved_;
+		PHYSFS_deinit();
+	}
+	sample_game_data(const sample_game_data &) = delete;
+	sample_game_data &operator=(const sample_game_data &) = delete;
+	bool mounted() const { return mounted_; }
+
+private:
+	zvc::game_args saved_ = zvc::Game_args;
+	bool mounted_ = false;
+};
+
+const std::vector<const char *> &sample_levels()
+{
+	static const std::vector<const char *> levels =
+		ZV_GAME == 1 ? std::vector<const char *>{"level01.rzl"} : std::vector<const char *>{"level01.rl2", "level02.rl2"};
+	return levels;
+}
+
+// Loads a level of the mounted sample data with its palette; the first game's pictures carry its
+// prefix, since the two games' first levels share a name.
+::testing::AssertionResult load_sample_level(const char *level, std::string &stem)
+{
+	init_object_table();
+	if (load_level(level) != 0)
+		return ::testing::AssertionFailure() << "load_level " << level;
+#if ZV_GAME >= 2
+	gr_use_palette_table(Current_level_palette.data());
+#else
+	gr_use_palette_table("PALETTE.256");
+#endif
+	stem = (ZV_GAME == 1 ? "zv1_" : "") + std::string(level).substr(0, std::string(level).find('.'));
+	return ::testing::AssertionSuccess();
+}
+
+// Moves the level's player to the view and renders it on a cleared canvas.
+::testing::AssertionResult render_level_view(zvc::gr_canvas &cv, const scripted_view &v)
+{
+	object *viewer = nullptr;
+	for (unsigned n = 0; n < Objects.count && !viewer; ++n)
+		if (Objects[n].type == OBJ_PLAYER)
+			viewer = &Objects[n];
+	if (!viewer)
+		return ::testing::AssertionFailure() << "no player";
+	viewer->pos = v.eye;
+	viewer->orient = looking(v.forward);
+	const int seg = find_segment_of_point(v.eye, viewer->segnum);
+	if (seg < 0)
+		return ::testing::AssertionFailure() << v.name << " outside the mine";
+	if (unsigned(seg) != viewer->segnum)
+		obj_move_to_segment(vmobjptridx(viewer), vmsegptridx(seg));
+	Viewer_object = viewer;
+	zvc::gr_clear_canvas(cv, 0);
+	view_render_record rec;
+	view_render_record_init(rec, viewer, 0);
+	render_view_frame(cv, 0, rec);
+	return ::testing::AssertionSuccess();
+}
+
 }
 
 TEST_F(RenderPictures, scripted_views_of_the_sample_levels)
 {
-	const std::string hog = zvtest::game_sample_dir() + (ZV_GAME == 1 ? "/zorvane.hog" : "/zorvane2.hog");
-	ASSERT_TRUE(PHYSFS_init(nullptr));
-	ASSERT_TRUE(PHYSFS_mount(zvtest::game_sample_dir().c_str(), nullptr, 1));
-	ASSERT_TRUE(PHYSFS_mount(hog.c_str(), nullptr, 1)) << hog;
-	const zvc::game_args saved = zvc::Game_args;
-	zvc::Game_args.snd_no_sound = true;
-	gamedata_init();
-	if constexpr (ZV_GAME == 2)
-		piggy_init_pigfile("groupa.pig");
+	sample_game_data data;
+	ASSERT_TRUE(data.mounted());
 	ASSERT_GT(NumTextures, 0u);
-	const char *const levels[] = {ZV_GAME == 1 ? "level01.rzl" : "level01.rl2", ZV_GAME == 1 ? nullptr : "level02.rl2"};
 	zvc::gr_canvas_ptr cv = zvc::gr_canvas_create(W, H);
 	clear_view_mode = CLEAR_VIEW_WHOLE_CANVAS;
-	for (const char *level : levels)
+	for (const char *level : sample_levels())
 	{
-		if (!level)
-			continue;
-		init_object_table();
-		ASSERT_EQ(load_level(level), 0) << level;
-#if ZV_GAME >= 2
-		gr_use_palette_table(Current_level_palette.data());
-#else
-		gr_use_palette_table("PALETTE.256");
-#endif
+		std::string stem;
+		ASSERT_TRUE(load_sample_level(level, stem));
 		clear_view_colour = -1;
-		// The two games' first levels share a name; the first game's pictures carry its prefix.
-		const std::string stem = (ZV_GAME == 1 ? "zv1_" : "") + std::string(level).substr(0, std::string(level).find('.'));
 		const std::vector<scripted_view> views = level_views();
 		EXPECT_GE(views.size(), 4u) << level;
 		for (const scripted_view &v : views)
 		{
-			object *viewer = nullptr;
-			for (unsigned n = 0; n < Objects.count && !viewer; ++n)
-				if (Objects[n].type == OBJ_PLAYER)
-					viewer = &Objects[n];
-			ASSERT_NE(viewer, nullptr);
-			viewer->pos = v.eye;
-			viewer->orient = looking(v.forward);
-			const int seg = find_segment_of_point(v.eye, viewer->segnum);
-			ASSERT_GE(seg, 0) << level << " " << v.name;
-			if (unsigned(seg) != viewer->segnum)
-				obj_move_to_segment(vmobjptridx(viewer), vmsegptridx(seg));
-			Viewer_object = viewer;
-			zvc::gr_clear_canvas(*cv, 0);
-			view_render_record rec;
-			view_render_record_init(rec, viewer, 0);
-			render_view_frame(*cv, 0, rec);
+			ASSERT_TRUE(render_level_view(*cv, v)) << level;
 			EXPECT_GT(Render_counters.segments_drawn, 1u) << level << " " << v.name;
 			EXPECT_GT(Render_counters.faces_drawn, 4u) << level << " " << v.name;
 			save("render_" + stem + "_" + v.name, *cv);
 		}
 	}
-	Viewer_object = nullptr;
-	gamedata_close();
-	zvc::Game_args = saved;
-	PHYSFS_deinit();
 }
+
+namespace {
+
+// FNV-1a over a canvas's pixels, row by row.
+std::uint64_t picture_checksum(const zvc::gr_canvas &cv)
+{
+	std::uint64_t h = 0xcbf29ce484222325u;
+	for (unsigned y = 0; y < cv.bitmap.height; ++y)
+		for (unsigned x = 0; x < cv.bitmap.width; ++x)
+			h = (h ^ cv.bitmap.pixels[std::size_t(y) * cv.bitmap.row_size + x]) * 0x100000001b3u;
+	return h;
+}
+
+struct golden_picture
+{
+	const char *name;
+	std::uint64_t checksum;
+};
+
+// The checksums of the pictures as the texture mapper drew them when they were recorded: a change to a
+// row routine or to the span set-up that moves a single pixel shows here. Names: game, level (or
+// "built"), view, canvas size, routine, and "unlit" when the lighting switch was off.
+constexpr golden_picture GOLDEN_PICTURES[] = {
+#include "tests/similar/render/golden_pictures.inc"
+	{"end of list", 0},
+};
+
+// The mapper configurations the pictures are drawn with: every perspective routine, the linear
+// mapping, and both mappings with lighting switched off.
+struct mapper_setting
+{
+	const char *name;
+	int interpolation;
+	const char *row;
+	int lighting;
+};
+constexpr mapper_setting MAPPER_SETTINGS[] = {{"default", 0, "c", 1}, {"linear", 1, "c", 1}, {"c", 2, "c", 1},
+	{"fp", 2, "fp", 1}, {"quad", 2, "quad", 1}, {"linear_unlit", 1, "c", 0}, {"c_unlit", 2, "c", 0}};
+// An even canvas, and an odd one whose rows start at every alignment.
+constexpr unsigned GOLDEN_SIZES[][2] = {{640, 480}, {1021, 767}};
+
+// Renders one view with every mapper setting and canvas size, and records each picture's checksum.
+template <typename Render>
+void record_checksums(const std::string &prefix, bool optional_instructions, Render &&render,
+	std::vector<std::pair<std::string, std::uint64_t>> &out)
+{
+	for (const auto &size : GOLDEN_SIZES)
+	{
+		zvc::gr_canvas_ptr cv = zvc::gr_canvas_create(size[0], size[1]);
+		for (const mapper_setting &m : MAPPER_SETTINGS)
+		{
+			zvc::texmap_interpolation_mode = m.interpolation;
+			zvc::texmap_select_scanline(m.row);
+			zvc::tmap_select_row_code(optional_instructions);
+			zvc::texmap_lighting_enabled = m.lighting;
+			render(*cv);
+			zvc::texmap_lighting_enabled = 1;
+			out.emplace_back(prefix + " " + std::to_string(size[0]) + "x" + std::to_string(size[1]) + " " + m.name,
+				picture_checksum(*cv));
+		}
+	}
+}
+
+}
+
+// Drawn twice: with the optional instructions the machine offers, and with the plain paths forced.
+class PicturesKeepTheirBytes : public RenderPictures, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(PicturesKeepTheirBytes, against_the_golden_list)
+{
+	const bool optional = GetParam();
+	const std::string game = ZV_GAME == 1 ? "zv1" : "zv2";
+	std::vector<std::pair<std::string, std::uint64_t>> got;
+	{
+		const scripted_mine s = make_scripted_mine();
+		ASSERT_TRUE(load_scripted_mine(s));
+		clear_view_mode = CLEAR_VIEW_WHOLE_CANVAS;
+		clear_view_colour = UNDRAWN;
+		for (const scripted_view &v : s.views)
+			record_checksums(game + " built " + v.name, optional, [&](zvc::gr_canvas &cv) {
+				place_viewer(v.eye, v.forward);
+				view_render_record rec;
+				view_render_record_init(rec, Viewer_object, 0);
+				render_view_frame(cv, 0, rec);
+			}, got);
+		clear_objects();
+		mine_tables_reset();
+	}
+	{
+		sample_game_data data;
+		ASSERT_TRUE(data.mounted());
+		for (const char *level : sample_levels())
+		{
+			std::string stem;
+			ASSERT_TRUE(load_sample_level(level, stem));
+			clear_view_colour = -1;
+			for (const scripted_view &v : level_views())
+				record_checksums(game + " " + level + " " + v.name, optional, [&](zvc::gr_canvas &cv) {
+					EXPECT_TRUE(render_level_view(cv, v)) << level;
+				}, got);
+		}
+	}
+	std::string listing;
+	for (const auto &[name, sum] : got)
+	{
+		char line[160];
+		std::snprintf(line, sizeof line, "{\"%s\", 0x%016llxu},\n", name.c_str(), static_cast<unsigned long long>(sum));
+		listing += line;
+	}
+	bool same = true;
+	std::size_t expected = 0;
+	for (const golden_picture &g : GOLDEN_PICTURES)
+	{
+		if (std::string(g.name).compare(0, game.size(), game) != 0)
+			continue;
+		++expected;
+		const auto it = std::find_if(got.begin(), got.end(), [&](const auto &p) { return p.first == g.name; });
+		if (it == got.end())
+		{
+			ADD_FAILURE() << "picture not drawn: " << g.name;
+			same = false;
+		}
+		else if (it->second != g.checksum)
+		{
+			ADD_FAILURE() << "picture changed: " << g.name;
+			same = false;
+		}
+	}
+	EXPECT_EQ(expected, got.size()) << "pictures drawn that the golden list doesn't hold";
+	if (!same || expected != got.size())
+		std::printf("The pictures drawn now:\n%s", listing.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(row_code, PicturesKeepTheirBytes, ::testing::Values(true, false),
+	[](const ::testing::TestParamInfo<bool> &info) { return info.param ? "optional_instructions" : "plain_paths"; });
