@@ -5,6 +5,8 @@
 
 namespace ZV_NS {
 
+ZV_UNBUILT fixed64 Boss_cloak_start_time = 0; // TODO(unbuilt): set when the boss cloaks
+
 ZV_UNBUILT void ai_do_robot_frame(object &robot, unsigned objnum)
 {
 	(void)robot, (void)objnum; // TODO(unbuilt): modes, movement, turning, firing and melee of one AI robot

@@ -18,6 +18,8 @@ void ai_process_awareness_events();
 void ai_add_awareness_event(const object &o, int kind);
 // Once a frame: refreshes the robots' sightings of the player unless the player is cloaked and unlit.
 void ai_track_player_cloak(std::uint32_t player_flags);
+// When the boss last cloaked (game time).
+extern fixed64 Boss_cloak_start_time;
 // A robot touching the local ship: the AI's reaction (awareness 4, melee state); a thief steals.
 void ai_robot_touched_player(objptridx robot, object &ship);
 // Resets a robot's AI block for its behaviour (0: the kind's own) and hide segment (-1 none).

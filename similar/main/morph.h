@@ -4,9 +4,15 @@
 
 #include "similar/main/object.h"
 
+namespace zvc {
+struct gr_canvas;
+}
+
 namespace ZV_NS {
 
 // One frame of the object's morph (none found: the object is flagged to die).
 void morph_frame(objptridx obj);
+// Draws a morphing object: its model with the points where the morph has them.
+void draw_morphing_object(zvc::gr_canvas &canvas, object &obj, unsigned objnum);
 
 }

@@ -3,6 +3,10 @@
 
 #include "similar/main/object.h"
 
+namespace zvc {
+struct gr_canvas;
+}
+
 namespace ZV_NS {
 
 // The local ship touches a powerup: what it gives, when taken the powerup is flagged to die (and the
@@ -10,5 +14,7 @@ namespace ZV_NS {
 void player_touch_powerup(objptridx powerup);
 // The per-frame work of a powerup object: its clip animation and the expiry of dropped ones.
 void powerup_object_frame(objptridx obj);
+// Draws a powerup: its clip's current frame as a sprite.
+void draw_powerup_object(zvc::gr_canvas &canvas, object &obj);
 
 }
