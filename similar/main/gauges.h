@@ -8,5 +8,7 @@ extern int Gauges_cached_colour;
 
 // Forgets the values the gauges last drew, so everything is drawn again.
 void gauges_reset_old_values();
+// Adds points to the local player's score (extra lives every 50000 outside network games).
+void add_points_to_score(int points);
 
 }

@@ -38,6 +38,10 @@ void multi_digi_play_sample(int soundnum, zvc::fixed32 volume);
 // Announces that the local ship starts (action 3) or stops (0) a looping ship sound.
 void multi_send_ship_sound(int soundnum, int action);
 void multi_send_decloak();
+// Announces the reactor's shot from a gun.
+void multi_send_reactor_fire(int gun, unsigned objnum);
+// Announces the reactor's destruction by the player.
+void multi_send_destroy_reactor(unsigned objnum, int player);
 void multi_leave_game();
 // The level's time limit was reached.
 void multi_announce_best_score();
