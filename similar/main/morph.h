@@ -12,6 +12,8 @@ namespace ZV_NS {
 
 // One frame of the object's morph (none found: the object is flagged to die).
 void morph_frame(objptridx obj);
+// Starts the object's morph-in (nothing when all records are busy).
+void morph_begin(objptridx obj);
 // Draws a morphing object: its model with the points where the morph has them.
 void draw_morphing_object(zvc::gr_canvas &canvas, object &obj, unsigned objnum);
 

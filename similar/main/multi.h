@@ -38,6 +38,10 @@ void multi_digi_play_sample(int soundnum, zvc::fixed32 volume);
 // Announces that the local ship starts (action 3) or stops (0) a looping ship sound.
 void multi_send_ship_sound(int soundnum, int action);
 void multi_send_decloak();
+// Whether the local player hosts the network game (robots are run by the host).
+bool multi_i_am_host();
+// Announces a robot made by a robot maker.
+void multi_send_create_robot(unsigned station, unsigned objnum, unsigned kind);
 // Announces the reactor's shot from a gun.
 void multi_send_reactor_fire(int gun, unsigned objnum);
 // Announces the reactor's destruction by the player.

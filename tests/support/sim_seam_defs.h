@@ -135,16 +135,6 @@ void apply_flight_controls(object &obj)
 }
 
 // Stations and the network.
-fixed32 fuelcen_give_energy(segment &, fixed32 wanted)
-{
-	Sim.record("give_energy", 0, 0, 0, wanted);
-	return 0;
-}
-fixed32 fuelcen_give_shields(segment &, fixed32 wanted)
-{
-	Sim.record("give_shields", 0, 0, 0, wanted);
-	return 0;
-}
 void multi_send_kill(objptridx ship) { Sim.record("multi_kill", sim_seam_detail::index_of(ship)); }
 void multi_send_create_explosion(unsigned pnum) { Sim.record("multi_create_explosion", static_cast<int>(pnum)); }
 void multi_send_player_explode(int kind) { Sim.record("multi_player_explode", kind); }
