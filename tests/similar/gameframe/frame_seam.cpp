@@ -104,6 +104,7 @@ void newdemo_write_reactor_destroyed(zvc::fixed32) {}
 void newdemo_write_hud_message(const char *) {}
 
 void effects_frame() { record("effects_frame"); }
+void effects_reset_timers() {}
 void gamerend_frame() { record("gamerend_frame"); }
 
 bool collision_kind_hits_walls(unsigned) { return true; }
