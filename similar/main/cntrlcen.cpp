@@ -339,9 +339,10 @@ zvc::window_event_result reactor_countdown_frame()
 		digi_play_2d_sound(SOUND_MINE_BLOWS_UP, zvc::F1_0);
 	if (Countdown_timer >= 0)
 		return zvc::window_event_result::ignored;
-	const int flash = zvc::f2i(-16 * Countdown_timer);
-	palette_flash.red = palette_flash.green = palette_flash.blue = flash;
-	if (flash <= WHITE_OUT_FLASH)
+	const fixed32 flash = -16 * Countdown_timer;
+	palette_flash.red = palette_flash.green = palette_flash.blue = zvc::f2i(flash);
+	// The first frame past -4.0 s: a flash of exactly 64 (at -4.0) is not yet the white-out.
+	if (flash <= zvc::i2f(WHITE_OUT_FLASH))
 		return zvc::window_event_result::ignored;
 	// The mine is gone: the screen is white, the death view ends and the player dies in the blast.
 	Reactor_white_out = true;
