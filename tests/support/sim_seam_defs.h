@@ -126,7 +126,6 @@ void ai_add_awareness_event(const object &o, int kind)
 // The per-frame controllers.
 void ai_do_robot_frame(object &, unsigned objnum) { Sim.record("ai", static_cast<int>(objnum)); }
 void powerup_object_frame(objptridx obj) { Sim.record("powerup_frame", sim_seam_detail::index_of(obj)); }
-void morph_frame(objptridx obj) { Sim.record("morph", sim_seam_detail::index_of(obj)); }
 void apply_flight_controls(object &obj)
 {
 	Sim.record("flight", static_cast<int>(&obj - Objects.items.data()));
