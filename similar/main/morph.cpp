@@ -77,7 +77,7 @@ void init_points(morph_record &m, const polygon_model &pm, unsigned sub, const v
 			start = k == 0x7FFFFFFF ? dest : zvc::vec3_copy_scale(dest, k);
 		}
 		vec3 delta = zvc::vec3_sub(dest, start);
-		const fixed32 dist = zvc::vec3_normalize_quick(delta);
+		const fixed32 dist = zvc::vec3_normalize(delta);
 		m.points[first + i] = start;
 		m.speeds[first + i] = zvc::vec3_copy_scale(delta, MORPH_RATE);
 		m.times[first + i] = zvc::fixed_div(dist, MORPH_RATE);
