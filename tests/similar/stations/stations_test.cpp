@@ -9,6 +9,7 @@
 #include "similar/main/multi.h"
 #include "similar/main/objframe.h"
 #include "similar/main/objrender.h"
+#include "common/raster/gr.h"
 #include "tests/support/sim_harness.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +262,113 @@ TEST(Cloak, PhasesOfAShipCloak)
 	}
 	// Fading back in at the end.
 	EXPECT_EQ(cloak_phase(len - F1_0 / 2, len, unit, phase, 0).light_scale, F1_0 / 2);
+}
+
+// The reactor's guns in the corridor: the one pointing most nearly at the ship fires; none fires when
+// every gun faces away; the delay is set after a volley.
+class ReactorGuns : public SimTest
+{
+protected:
+	void SetUp() override
+	{
+		sim_start(sim_mine::corridor);
+		saved = Reactors[0];
+		Reactors[0].n_guns = 3;
+	}
+	void TearDown() override
+	{
+		Reactors[0] = saved;
+		Reactor_fire = {};
+		SimTest::TearDown();
+	}
+	objptridx reactor_at(int seg)
+	{
+		const auto h = object_create(OBJ_CNTRLCEN, 0, vmsegptridx(seg), sim_centre(seg), nullptr, 2 * F1_0, CT_CNTRLCEN,
+			MT_NONE, RT_NONE);
+		EXPECT_TRUE(h);
+		return h.require();
+	}
+	static unsigned reactor_shots()
+	{
+		unsigned n = 0;
+		for (unsigned i = 0; i < Objects.count; ++i)
+			n += Objects[i].type == OBJ_WEAPON && Objects[i].id == 6;
+		return n;
+	}
+	reactor saved{};
+};
+
+TEST_F(ReactorGuns, BestGunFiresAndNoneWhenAllFaceAway)
+{
+	const objptridx r = reactor_at(1);
+	reactor_object_state &st = r->ctype.reactor_info;
+	const vec3 toward_ship = zvc::vec3_sub(sim_ship().pos, r->pos);
+	vec3 dir = toward_ship;
+	zvc::vec3_normalize(dir);
+	const vec3 away = zvc::vec3_copy_scale(dir, -F1_0);
+	for (unsigned g = 0; g < 3; ++g)
+	{
+		st.gun_pos[g] = r->pos;
+		st.gun_dir[g] = away;
+	}
+	Reactor_fire.player_seen = true;
+	Reactor_fire.last_check_time = game_time;
+	Reactor_fire.next_fire_time = -1;
+	reactor_fire_frame(r);
+	EXPECT_EQ(reactor_shots(), 0u);
+	EXPECT_EQ(Reactor_fire.next_fire_time, reactor_fire_delay(Difficulty_level, false));
+	st.gun_dir[1] = dir;
+	Reactor_fire.next_fire_time = -1;
+	reactor_fire_frame(r);
+	EXPECT_GE(reactor_shots(), 1u);
+	EXPECT_LE(reactor_shots(), 5u);
+	// Between volleys the delay only counts down.
+	const unsigned shots = reactor_shots();
+	const fixed32 before = Reactor_fire.next_fire_time;
+	frame_delta = SIM_FRAME_TICK;
+	reactor_fire_frame(r);
+	EXPECT_EQ(reactor_shots(), shots);
+	EXPECT_EQ(Reactor_fire.next_fire_time, before - SIM_FRAME_TICK);
+}
+
+TEST_F(ReactorGuns, UnseenPlayerIsNotShotAndTheTriggerBlockSkipsBadLinks)
+{
+	const objptridx r = reactor_at(1);
+	r->ctype.reactor_info.gun_dir[0] = {F1_0, 0, 0};
+	Reactor_fire = {};
+	for (int f = 0; f < 16; ++f)
+	{
+		frame_counter = f;
+		reactor_fire_frame(r);
+	}
+	EXPECT_EQ(reactor_shots(), 0u);   // the AI stand-in never sees the player
+	Reactor_triggers.num_links = 2;
+	Reactor_triggers.seg[0] = 9000;
+	Reactor_triggers.side[0] = 0;
+	Reactor_triggers.seg[1] = 0;
+	Reactor_triggers.side[1] = 9;
+	reactor_on_destroyed(static_cast<int>(r.get_index()));
+	EXPECT_EQ(Reactor_destroyed, 1);
+	EXPECT_EQ(Dead_reactor_object_num, static_cast<int>(r.get_index()));
+	Reactor_triggers = {};
+}
+
+// A render type outside the table is skipped (not the fatal error in mid-frame); the fade level and the
+// light limit are put back after every object.
+TEST_F(Stations, UnknownRenderTypeIsSkippedAndTheCanvasIsLeftAsItWas)
+{
+	zvc::gr_canvas canvas{};
+	const objptridx o = sim_robot(0, sim_centre(0));
+	o->render_type = 99;
+	Object_light_limit = 3;
+	canvas.fade_level = zvc::GR_FADE_LEVEL_PLAIN;
+	render_object(canvas, *o, o.get_index());
+	render_object(canvas, *o, o.get_index());
+	EXPECT_EQ(canvas.fade_level, zvc::GR_FADE_LEVEL_PLAIN);
+	EXPECT_EQ(Object_light_limit, 3);
+	o->render_type = RT_NONE;
+	render_object(canvas, *o, o.get_index());
+	EXPECT_EQ(Object_light_limit, 3);
 }
 
 }
