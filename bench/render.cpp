@@ -9,6 +9,7 @@
 #include "common/projection/draw3d.h"
 #include "common/texmap/texmap.h"
 #include "similar/main/game.h"
+#include "similar/main/vclip.h"
 
 #include <benchmark/benchmark.h>
 
@@ -99,7 +100,50 @@ void BM_render_view_without_fill(benchmark::State &state)
 	state.counters["faces"] = Render_counters.faces_drawn;
 }
 
+// The same views at 640x480 (default routine) with the scripted mine's objects drawn: robots and the
+// reactor as explosion sprites, powerups as sprites and the hostage as a lit rod, all from one clip whose
+// frame is the grate texture (transparent pixels). Compare with BM_render_view/<view>/0/0.
+void BM_render_view_with_objects(benchmark::State &state)
+{
+	scene &s = the_scene();
+	const scripted_view &view = s.mine.views[std::size_t(state.range(0))];
+	const vclip saved_clip = Vclip[0];
+	Vclip[0] = {};
+	Vclip[0].num_frames = 1;
+	Vclip[0].play_time = zvc::F1_0;
+	Vclip[0].frame_time = zvc::F1_0;
+	Vclip[0].frames[0] = Textures[TEX_GRATE];
+	for (unsigned n = 1; n < Objects.count; ++n)
+	{
+		object &o = Objects[n];
+		if (o.type == OBJ_NONE)
+			continue;
+		o.render_type = o.type == OBJ_HOSTAGE ? RT_HOSTAGE : o.type == OBJ_POWERUP ? RT_POWERUP : RT_FIREBALL;
+		o.rtype.vclip_info = {0, 0, 0};
+		o.lifeleft = zvc::F1_0 / 2;
+	}
+	zvc::gr_canvas_ptr cv = zvc::gr_canvas_create(640, 480);
+	place_viewer(view.eye, view.forward);
+	frame_delta = zvc::F1_0 / 30;
+	view_render_record rec;
+	for (auto _ : state)
+	{
+		view_render_record_init(rec, Viewer_object, 0);
+		rec.rendered_robots.clear();
+		render_view_frame(*cv, 0, rec);
+		benchmark::DoNotOptimize(cv->bitmap.pixels[0]);
+	}
+	for (unsigned n = 1; n < Objects.count; ++n)
+		if (Objects[n].type != OBJ_NONE)
+			Objects[n].render_type = RT_NONE;
+	Vclip[0] = saved_clip;
+	state.SetLabel(view.name + " with objects");
+	state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+	state.counters["objects"] = Render_counters.objects_drawn;
 }
 
+}
+
+BENCHMARK(BM_render_view_with_objects)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_render_view_without_fill)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_render_view)->ComputeStatistics("min", bench_clock::smallest)->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1, 2}, {0, 1, 2, 3, 4}})->Unit(benchmark::kMicrosecond);

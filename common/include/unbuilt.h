@@ -7,6 +7,6 @@
 #define ZV_UNBUILT [[gnu::weak]]
 
 // Marks a built function or table that a test's recording seam stands in for: the answers of the game
-// sequence to the object frame (a death, the level number), the exit sequence under the game frame and
+// sequence to the object frame (a death, the level number), the exit sequence and the wall effects under the game frame, and
 // the new game the main menu starts, which those tests choose or record themselves. Weak for the same reason as a stub; unlike a stub, it is the real body.
 #define ZV_SEAM_POINT [[gnu::weak]]

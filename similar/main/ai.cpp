@@ -28,6 +28,19 @@ fixed32 Gate_interval = 6 * zvc::F1_0;
 unsigned Num_boss_teleport_segs = 0, Num_boss_gate_segs = 0;
 int Missile_camera_objnum = -1;
 
+ZV_UNBUILT fixed64 Boss_cloak_start_time = 0; // TODO(unbuilt): set when the boss cloaks
+
+ZV_UNBUILT int ai_player_visibility(const object &obj, const vec3 &pos)
+{
+	(void)obj, (void)pos;
+	return 0; // TODO(unbuilt): the ray from pos to the player, within the object's field of view
+}
+
+ZV_UNBUILT vec3 ai_believed_player_pos()
+{
+	return Local_player_object ? Local_player_object->pos : vec3{}; // TODO(unbuilt): the cloak tracking's remembered position
+}
+
 ZV_UNBUILT void ai_do_robot_frame(object &robot, unsigned objnum)
 {
 	(void)robot, (void)objnum; // TODO(unbuilt): modes, movement, turning, firing and melee of one AI robot

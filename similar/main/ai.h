@@ -20,6 +20,12 @@ void ai_process_awareness_events();
 void ai_add_awareness_event(const object &o, int kind);
 // Once a frame: refreshes the robots' sightings of the player unless the player is cloaked and unlit.
 void ai_track_player_cloak(std::uint32_t player_flags);
+// When the boss last cloaked (game time).
+extern fixed64 Boss_cloak_start_time;
+// Whether the object sees the player from pos (0 no, 1 in view, 2 in view and in the field of fire).
+int ai_player_visibility(const object &obj, const vec3 &pos);
+// The player's position as the robots believe it (a remembered one while the player is cloaked).
+vec3 ai_believed_player_pos();
 // A robot touching the local ship: the AI's reaction (awareness 4, melee state); a thief steals.
 void ai_robot_touched_player(objptridx robot, object &ship);
 // AI behaviours (the behaviour byte) and modes.

@@ -69,9 +69,35 @@ void reactor_calc_gun_points(object &reactor_obj);
 // level below 0).
 void reactor_init_for_level(int level_num, fixed32 level_strength);
 
+// What the reactor knows of the player: hit by him, seen, the time of the last sight test and the
+// fire delay left (reset at level start).
+struct Reactor_fire_state
+{
+	bool been_hit = false;
+	bool player_seen = false;
+	zvc::fixed64 last_check_time = 0;
+	fixed32 next_fire_time = 0;
+};
+extern Reactor_fire_state Reactor_fire;
+// Set when the countdown ran out and the screen went white.
+extern bool Reactor_white_out;
+
+// The countdown's length in seconds: with the base of 30 a table by difficulty (another for first-game
+// missions), else base + (4 - difficulty) x base / 2.
+int reactor_countdown_seconds(int base, unsigned difficulty, bool first_game_mission);
+// The reactor is destroyed: its trigger block's walls react, the countdown starts, and on a secret level
+// the pilot's secret-level save is dropped. reactor_objnum -1: no reactor object (the boss's death).
+void reactor_on_destroyed(int reactor_objnum);
+#if ZV_GAME >= 2
+// While the countdown runs: more time (base + (4 - difficulty) x base / 4 seconds).
+void reactor_countdown_add_time();
+#endif
+// The reactor's delay between volleys (16.16 seconds).
+fixed32 reactor_fire_delay(unsigned difficulty, bool network);
+
 // Once a frame: the reactor's shaking, its countdown and the mine's end; close when the game ends here.
 zvc::window_event_result reactor_countdown_frame();
-// The reactor is destroyed by the killer: the linked walls open and the countdown starts.
+// The same for the reactor object and its killer (the object that did the damage, -1 none).
 void reactor_on_destroyed(objptridx reactor, int killer_objnum);
 // The reactor hit by a weapon (only players' weapons hurt it).
 void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &point);

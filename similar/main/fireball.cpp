@@ -891,4 +891,12 @@ ZV_UNBUILT void net_powerup_redrop(int powerup_id, bool check_inventory, bool ra
 }
 
 
+ZV_UNBUILT void draw_fireball_object(zvc::gr_canvas &canvas, object &obj, unsigned objnum)
+{
+	// TODO(unbuilt): the explosion's clip frame for its life left, drawn by the explosion code
+	(void)canvas, (void)objnum;
+	if (const vclip_render_info *vi = obj_vclip_info(obj); vi && obj.lifeleft > 0)
+		vclip_draw_frame(obj, obj.lifeleft, 0, vi->vclip_num);
+}
+
 }

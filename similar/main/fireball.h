@@ -11,6 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zvc {
+struct gr_canvas;
+}
+
 namespace ZV_NS {
 
 struct object;
@@ -38,6 +42,8 @@ void exploding_walls_frame();
 
 // Frees every exploding-wall entry (level load).
 void exploding_walls_reset();
+// Draws an explosion object: its clip's frame while it has life left.
+void draw_fireball_object(zvc::gr_canvas &canvas, object &obj, unsigned objnum);
 // Hands a blastable wall's side to the exploding-wall effect (first free entry; none free: nothing).
 void exploding_wall_start(int segnum, unsigned sidenum);
 // The explosion's glass-breaking search from the object's segment, with the damage it deals.

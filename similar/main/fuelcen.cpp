@@ -5,7 +5,22 @@
 #include "similar/main/gameseg.h"
 #include "similar/main/laser.h"
 #include "similar/main/object.h"
+#include "similar/main/ai.h"
+#include "similar/main/bm.h"
+#include "similar/main/digiobj.h"
+#include "similar/main/fireball.h"
+#include "similar/main/game.h"
+#include "similar/main/gamesave.h"
+#include "similar/main/morph.h"
+#include "similar/main/multi.h"
+#include "similar/main/physics.h"
+#include "similar/main/player.h"
+#include "similar/main/polyobj.h"
+#include "similar/main/vclip.h"
+#include "common/misc/rand.h"
 #include "common/include/unbuilt.h"
+
+#include <algorithm>
 
 namespace ZV_NS {
 
@@ -264,21 +279,198 @@ void robot_center_trigger(segment &seg, unsigned segnum)
 	o.lifeleft = (15 - difficulty) * 2 * zvc::F1_0;
 }
 
-ZV_UNBUILT void fuelcen_frame()
+namespace {
+
+constexpr fixed32 STATION_RATE = 25 * zvc::F1_0;           // energy or shields given per second
+constexpr int SOUND_REFUEL_STATION_GIVING_FUEL = 62;
+constexpr fixed32 STATION_SOUND_INTERVAL = zvc::F1_0 / 4;
+constexpr int VCLIP_MORPHING_ROBOT = 10;
+constexpr fixed32 MAKER_EXPLOSION_SIZE = 10 * zvc::F1_0;
+constexpr fixed32 ROBOT_GEN_TIME = 5 * zvc::F1_0;          // longest regular spacing of a maker's robots
+constexpr unsigned MAKER_EXTRA_ROBOTS = 15;                // robots a level may hold beyond its own
+constexpr std::uint8_t MAKER_WAITING = 0, MAKER_MATERIALIZING = 1;
+
+zvc::fixed64 Last_energy_sound_time = 0;
+zvc::fixed64 Last_shields_sound_time = 0;
+
+fixed32 station_give(const segment &seg, std::uint8_t kind, fixed32 wanted, zvc::fixed64 &last_sound)
 {
-	// TODO(unbuilt): runs every enabled robot maker (timers, spacing, robot creation)
+	if (seg.special != kind || wanted <= 0)
+		return 0;
+	const fixed32 amount = std::min(wanted, zvc::fixed_mul(frame_delta, STATION_RATE));
+	if (game_time < last_sound || game_time > last_sound + STATION_SOUND_INTERVAL)
+	{
+		digi_play_2d_sound(SOUND_REFUEL_STATION_GIVING_FUEL, zvc::F1_0 / 2);
+		last_sound = game_time;
+	}
+	return amount;
 }
 
-ZV_UNBUILT fixed32 fuelcen_give_energy(segment &seg, fixed32 wanted)
+unsigned robots_alive()
 {
-	(void)seg, (void)wanted;
-	return 0; // TODO(unbuilt): an energy centre gives min(wanted, frame time x 25.0) with the charging sound
+	unsigned n = 0;
+	for (unsigned i = 0; i < Objects.count; ++i)
+		n += Objects.items[i].type == OBJ_ROBOT;
+	return n;
 }
 
-ZV_UNBUILT fixed32 fuelcen_give_shields(segment &seg, fixed32 wanted)
+unsigned robots_made_by(unsigned station)
 {
-	(void)seg, (void)wanted;
-	return 0; // TODO(unbuilt): a repair centre gives min(wanted, frame time x 25.0) with the charging sound
+	unsigned n = 0;
+	for (unsigned i = 0; i < Objects.count; ++i)
+		n += Objects.items[i].type == OBJ_ROBOT && Objects.items[i].matcen_creator == ((station & 0x7F) | 0x80);
+	return n;
+}
+
+bool maker_segment_occupied(unsigned segnum)
+{
+	for (unsigned i = 0; i < Objects.count; ++i)
+	{
+		const object &o = Objects.items[i];
+		if (o.segnum == segnum && (o.type == OBJ_ROBOT || o.type == OBJ_PLAYER))
+			return true; // TODO(unbuilt): a player in the way is pushed out without damage (collision code)
+	}
+	return false;
+}
+
+// A random allowed robot kind below the loaded robot count; -1 when the maker allows none.
+int pick_robot_kind(const robot_center_record &rc)
+{
+	std::array<std::uint8_t, 64> kinds{};
+	unsigned n = 0;
+	for (unsigned k = 0; k < 64 && k < N_robot_types && k < MAX_ROBOT_TYPES; ++k)
+		if (rc.robot_flags[k / 32] & (1u << (k % 32)))
+			kinds[n++] = static_cast<std::uint8_t>(k);
+	if (!n)
+		return -1;
+	return kinds[static_cast<unsigned>(zvc::game_rand()) * n / 32768u];
+}
+
+fixed32 maker_interval(const segment &seg)
+{
+	const fixed32 dist = Local_player_object ? zvc::vec3_dist(Local_player_object->pos, segment_center_point(seg)) : 0;
+	fixed32 t = dist / 64 + zvc::game_rand() * 2 + 2 * zvc::F1_0;
+	if (t > ROBOT_GEN_TIME)
+		t = ROBOT_GEN_TIME + zvc::game_rand();
+	if (t < 2 * zvc::F1_0)
+		t = zvc::F1_0 * 3 / 2 + zvc::game_rand() * 2;
+	return t;
+}
+
+void maker_frame(unsigned station_num)
+{
+	station_record &s = Station[station_num];
+	if (s.disable_time > 0)
+	{
+		s.disable_time -= frame_delta;
+		if (s.disable_time <= 0)
+			s.enabled = 0;
+	}
+	if (!s.enabled)
+		return;
+	if ((game_mode_flags & GM_NETWORK) && !multi_i_am_host())
+		return;
+	if (s.capacity < zvc::F1_0 || s.segnum >= Segments.count)
+		return;
+	segment &seg = Segments[s.segnum];
+	if (seg.matcen_num >= RobotCenters.count)
+		return;
+	const robot_center_record &rc = RobotCenters[seg.matcen_num];
+	if (!rc.robot_flags[0] && !rc.robot_flags[1])
+		return;
+	if (robots_alive() >= Level_robot_count + MAKER_EXTRA_ROBOTS)
+		return;
+	s.timer += frame_delta;
+	const vec3 centre = segment_center_point(seg);
+	if (s.flag != MAKER_MATERIALIZING)
+	{
+		if (s.timer <= maker_interval(seg))
+			return;
+		if (robots_made_by(station_num) > Difficulty_level + 3 || maker_segment_occupied(s.segnum))
+		{
+			s.timer /= 2;
+			return;
+		}
+		if (const auto fb = object_create_explosion(vmsegptridx(s.segnum), centre, MAKER_EXPLOSION_SIZE, VCLIP_MORPHING_ROBOT))
+			digi_attach_sound(Vclip[VCLIP_MORPHING_ROBOT].sound_num, *fb.get_pointer(), fb.get_index(), false, zvc::F1_0);
+		s.flag = MAKER_MATERIALIZING;
+		s.timer = 0;
+		return;
+	}
+	if (s.timer <= Vclip[VCLIP_MORPHING_ROBOT].play_time / 2)
+		return;
+	s.capacity -= zvc::F1_0;
+	s.flag = MAKER_WAITING;
+	s.timer = 0;
+	const int kind = pick_robot_kind(rc);
+	if (kind < 0)
+		return;
+	const auto robot = spawn_robot_object(seg, s.segnum, centre, static_cast<unsigned>(kind));
+	if (!robot)
+		return;
+	object &o = *robot.get_pointer();
+	o.matcen_creator = static_cast<std::uint8_t>((station_num & 0x7F) | 0x80);
+	if (Local_player_object)
+	{
+		const vec3 to_player = zvc::vec3_sub(Local_player_object->pos, o.pos);
+		mat3 m;
+		if (mat3_from_vectors(m, to_player, nullptr, nullptr))
+			o.orient = m;
+	}
+	if (game_mode_flags & GM_NETWORK)
+		multi_send_create_robot(station_num, robot.get_index(), static_cast<unsigned>(kind));
+	morph_begin(robot.require());
+}
+
+}
+
+optobjptridx spawn_robot_object(segment &seg, unsigned segnum, const vec3 &pos, unsigned kind)
+{
+	(void)seg;
+	if (kind >= N_robot_types || kind >= MAX_ROBOT_TYPES)
+		return {};
+	const robot_info &ri = Robot_info[kind];
+	if (ri.model_num < 0 || static_cast<std::size_t>(ri.model_num) >= MAX_POLYGON_MODELS)
+		return {};
+	const auto robot = object_create(OBJ_ROBOT, static_cast<std::uint8_t>(kind), vmsegptridx(segnum), pos, nullptr,
+		Polygon_models[static_cast<std::size_t>(ri.model_num)].rad, CT_AI, MT_PHYSICS, RT_POLYOBJ);
+	if (!robot)
+		return {};
+	player_record &p = get_local_player();
+	++p.num_robots_level;
+	++p.num_robots_total;
+	object &o = *robot.get_pointer();
+	o.rtype.pobj_info.model_num = ri.model_num;
+	o.rtype.pobj_info.subobj_flags = 0;
+	o.rtype.pobj_info.tmap_override = -1;
+	o.rtype.pobj_info.alt_textures = 0;
+	o.mtype.phys_info.mass = ri.mass;
+	o.mtype.phys_info.drag = ri.drag;
+	o.mtype.phys_info.flags |= PF_LEVELLING;
+	o.shields = ri.strength;
+	ai_init_robot(o, ri.behavior, -1);
+	return robot;
+}
+
+void fuelcen_frame()
+{
+	// TODO(unbuilt): nothing while the cheat that switches robot makers off is on (game keys and cheats)
+	for (unsigned i = 0; i < Station.count; ++i)
+		if (Station[i].type == SEGMENT_IS_ROBOTMAKER)
+			maker_frame(i);
+}
+
+fixed32 fuelcen_give_energy(segment &seg, fixed32 wanted)
+{
+	// TODO(unbuilt): the guide-bot is told that the ship refuels (second game)
+	return station_give(seg, SEGMENT_IS_FUELCEN, wanted, Last_energy_sound_time);
+}
+
+fixed32 fuelcen_give_shields(segment &seg, fixed32 wanted)
+{
+	if constexpr (ZV_GAME == 1)
+		return 0;
+	return station_give(seg, SEGMENT_IS_REPAIRCEN, wanted, Last_shields_sound_time);
 }
 
 ZV_UNBUILT void goal_segment_check_flag(segment &seg)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "common/main/record_bytes.h"
+#include "similar/main/object.h"
 #include "similar/main/segment.h"
 
 #include <array>
@@ -103,6 +104,9 @@ void robot_centers_disable();
 // that is no robot maker does nothing.
 void robot_center_trigger(segment &seg, unsigned segnum);
 
+// A robot of the kind made at pos (counted for the local player) under AI control; none when the kind is
+// beyond the loaded robot types or no slot is free.
+optobjptridx spawn_robot_object(segment &seg, unsigned segnum, const vec3 &pos, unsigned kind);
 // Once a frame: the robot makers make robots and switch themselves off.
 void fuelcen_frame();
 // Energy (energy centres) and shields (repair centres) given to the local ship in the segment this

@@ -1455,7 +1455,7 @@ void game_init_object_system()
 {
 	init_object_table();
 	clear_view_mode = CLEAR_VIEW_TERMINAL_WINDOWS;
-	// TODO(unbuilt): the animated wall effects reset their timers (effects_reset_timers)
+	effects_reset_timers();
 }
 
 void game_free_at_exit()

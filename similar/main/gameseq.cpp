@@ -222,6 +222,16 @@ ZV_UNBUILT void return_from_secret_level()
 	// TODO(unbuilt): restores the base level from the secret level
 }
 
+ZV_UNBUILT void secret_save_drop()
+{
+	// TODO(unbuilt): removes the pilot's "secret.sgc" through the file layer's write directory
+}
+
+ZV_UNBUILT void died_in_mine_message()
+{
+	// TODO(unbuilt): the message that the player was caught in the mine's blast (network games)
+}
+
 ZV_UNBUILT bool secret_save_absent()
 {
 	return false; // TODO(unbuilt): not the first visit and the secret-level save file is missing

@@ -61,6 +61,11 @@ void go_to_secret_level();
 void return_from_secret_level();
 // True when this is not the first visit of the secret level and its save file is gone.
 bool secret_save_absent();
+// The reactor died on a secret level: the pilot's own secret-level save is dropped through the write
+// directory.
+void secret_save_drop();
+// A network player caught in the mine's blast: the level message of the game sequence.
+void died_in_mine_message();
 // Ends the current level (score screen, the next level); the exit sequence and network level ends
 // return its result.
 zvc::window_event_result complete_level(int secret_flag);

@@ -1,5 +1,6 @@
 // Cockpit and gauges: gauge bitmaps, bars and texts of the ship's status, the weapon boxes, score and lives.
 #include "similar/main/gauges.h"
+#include "similar/main/player.h"
 
 #include "common/include/unbuilt.h"
 
@@ -1259,6 +1260,11 @@ ZV_UNBUILT void add_points_to_score_checked(unsigned pnum, int points)
 ZV_UNBUILT void gauges_request_afterburner_redraw()
 {
 	// TODO(unbuilt): marks the afterburner gauge for drawing again
+}
+
+ZV_UNBUILT void add_points_to_score(int points)
+{
+	get_local_player().score += points; // TODO(unbuilt): the demo event and an extra life at every 50000
 }
 
 }

@@ -171,5 +171,7 @@ gauge_list_colour gauges_secondary_colour(const player_ship_state &ps, unsigned 
 int gauges_energy_blank_width(int energy, bool hires);
 // Asks for the afterburner gauge to be drawn again (its charge moved to another of its 45 steps).
 void gauges_request_afterburner_redraw();
+// Adds points to the local player's score (extra lives every 50000 outside network games).
+void add_points_to_score(int points);
 
 }

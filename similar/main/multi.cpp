@@ -42,6 +42,26 @@ ZV_UNBUILT void multi_send_ship_sound(int soundnum, int action)
 	(void)soundnum, (void)action; // TODO(unbuilt): sends the ship-sound message
 }
 
+ZV_UNBUILT void multi_send_reactor_fire(int gun, unsigned objnum)
+{
+	(void)gun, (void)objnum; // TODO(unbuilt): sends the reactor-fire message
+}
+
+ZV_UNBUILT void multi_send_destroy_reactor(unsigned objnum, int player)
+{
+	(void)objnum, (void)player; // TODO(unbuilt): sends the reactor-destroyed message
+}
+
+ZV_UNBUILT bool multi_i_am_host()
+{
+	return true; // TODO(unbuilt): the local player is the game's host (player 0)
+}
+
+ZV_UNBUILT void multi_send_create_robot(unsigned station, unsigned objnum, unsigned kind)
+{
+	(void)station, (void)objnum, (void)kind; // TODO(unbuilt): sends the robot-maker message
+}
+
 ZV_UNBUILT void multi_send_decloak()
 {
 	// TODO(unbuilt): sends the decloak message

@@ -43,6 +43,14 @@ void multi_send_ship_sound(int soundnum, int action);
 // Sends the orientation and velocity of the local player's guided missile.
 void multi_send_guided_info(const object &missile, int done);
 void multi_send_decloak();
+// Whether the local player hosts the network game (robots are run by the host).
+bool multi_i_am_host();
+// Announces a robot made by a robot maker.
+void multi_send_create_robot(unsigned station, unsigned objnum, unsigned kind);
+// Announces the reactor's shot from a gun.
+void multi_send_reactor_fire(int gun, unsigned objnum);
+// Announces the reactor's destruction by the player.
+void multi_send_destroy_reactor(unsigned objnum, int player);
 void multi_leave_game();
 // The level's time limit was reached.
 void multi_announce_best_score();

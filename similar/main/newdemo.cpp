@@ -17,6 +17,11 @@ ZV_UNBUILT void newdemo_write_viewer_object(const object &viewer)
 	(void)viewer; // TODO(unbuilt): writes the viewer-object event with the view kind, once per view and frame
 }
 
+ZV_UNBUILT void newdemo_write_render_object(const object &obj)
+{
+	(void)obj; // TODO(unbuilt): writes the drawn object's render-object event
+}
+
 ZV_UNBUILT void newdemo_write_door_opening(int segnum, unsigned sidenum)
 {
 	(void)segnum, (void)sidenum; // TODO(unbuilt): writes the door-opening event

@@ -32,6 +32,7 @@ extern std::array<std::uint8_t, 2> demo_cockpit_window_kinds;
 // Record one event while demo_state is 1 (callers check the state).
 void newdemo_write_frame_start(zvc::fixed32 frame_time);
 void newdemo_write_viewer_object(const object &viewer);
+void newdemo_write_render_object(const object &obj);
 void newdemo_write_door_opening(int segnum, unsigned sidenum);
 void newdemo_write_cloaking_wall(int front_wall, int back_wall, std::uint8_t type, std::uint8_t state,
 	std::int8_t cloak_value, zvc::fixed32 l0, zvc::fixed32 l1, zvc::fixed32 l2, zvc::fixed32 l3);

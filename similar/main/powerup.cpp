@@ -1,6 +1,7 @@
 // Powerups: their animation and expiry, their drawing, and the pickup by the local ship.
 #include "similar/main/powerup.h"
 
+#include "common/include/unbuilt.h"
 #include "common/main/console.h"
 #include "similar/main/ai.h"
 #include "similar/main/bm.h"
@@ -13,6 +14,7 @@
 #include "similar/main/multi.h"
 #include "similar/main/newdemo.h"
 #include "similar/main/objframe.h"
+#include "similar/main/objrender.h"
 #include "similar/main/player.h"
 #include "similar/main/playsave.h"
 #include "similar/main/render.h"

@@ -894,25 +894,4 @@ void update_alert_light_pulse()
 	}
 }
 
-void render_object(zvc::gr_canvas &canvas, object &obj, unsigned objnum)
-{
-	// TODO(unbuilt): the object frame's dispatch by render type (models, clips, powerups, hostages, weapons); until then a marker disc in the colour of the object's type
-	if (obj.type == OBJ_NONE || &obj == Viewer_object)
-		return;
-	(void)objnum;
-	static constexpr std::array<std::array<int, 3>, 16> colours{{{63, 63, 63}, {63, 40, 0}, {63, 0, 0}, {0, 63, 0},
-		{0, 40, 63}, {63, 63, 0}, {40, 40, 40}, {0, 63, 63}, {40, 30, 20}, {63, 0, 63}, {63, 63, 63}, {30, 50, 30},
-		{30, 30, 30}, {63, 63, 40}, {63, 63, 63}, {63, 30, 63}}};
-	const auto &c = colours[obj.type & 15];
-	view_point centre;
-	zvc::view_rotate_point(centre, obj.pos);
-	zvc::view_draw_sphere(canvas, centre, std::max<fixed32>(obj.size / 2, F1_0 / 2),
-		zvc::gr_find_closest_colour(c[0], c[1], c[2]));
-}
-
-ZV_UNBUILT void draw_object_blob(zvc::gr_canvas &canvas, object &obj, bitmap_index bmi)
-{
-	(void)canvas, (void)obj, (void)bmi; // TODO(unbuilt): the bitmap drawn as a sprite of the object's size, facing the viewer
-}
-
 }

@@ -18,6 +18,7 @@
 #include "common/projection/view.h"
 #include "similar/main/lighting.h"
 #include "similar/main/object.h"
+#include "similar/main/objrender.h"
 #include "similar/main/piggy.h"
 #include "similar/main/segment.h"
 
@@ -161,10 +162,5 @@ void render_side(zvc::gr_canvas &canvas, const segment &seg, unsigned segnum, un
 void draw_side_face(zvc::gr_canvas &canvas, const segment &seg, unsigned sidenum, unsigned count,
 	const std::uint32_t *vertices, unsigned base_texture, unsigned overlay_word, const uvl *corners,
 	unsigned pass_flags);
-
-// The object frame's drawing dispatch, called for every object drawn.
-void render_object(zvc::gr_canvas &canvas, object &obj, unsigned objnum);
-// An object drawn as a bitmap sprite of its size (the width or height shrunk by the bitmap's aspect).
-void draw_object_blob(zvc::gr_canvas &canvas, object &obj, bitmap_index bmi);
 
 }

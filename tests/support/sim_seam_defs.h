@@ -116,20 +116,8 @@ void ai_add_awareness_event(const object &o, int kind)
 
 // The per-frame controllers.
 void ai_do_robot_frame(object &, unsigned objnum) { Sim.record("ai", static_cast<int>(objnum)); }
-void reactor_fire_frame(objptridx obj) { Sim.record("reactor_frame", sim_seam_detail::index_of(obj)); }
-void morph_frame(objptridx obj) { Sim.record("morph", sim_seam_detail::index_of(obj)); }
 
 // Stations and the network.
-fixed32 fuelcen_give_energy(segment &, fixed32 wanted)
-{
-	Sim.record("give_energy", 0, 0, 0, wanted);
-	return 0;
-}
-fixed32 fuelcen_give_shields(segment &, fixed32 wanted)
-{
-	Sim.record("give_shields", 0, 0, 0, wanted);
-	return 0;
-}
 void multi_send_kill(objptridx ship) { Sim.record("multi_kill", sim_seam_detail::index_of(ship)); }
 void multi_send_create_explosion(unsigned pnum) { Sim.record("multi_create_explosion", static_cast<int>(pnum)); }
 void multi_send_player_explode(int kind) { Sim.record("multi_player_explode", kind); }

@@ -193,6 +193,15 @@ void effects(zvtools::ham_file &h)
 	h.effects.push_back(monitor);
 }
 
+// Once the reactor is destroyed the force fields glow with the lava's molten frames (the force field's
+// critical clip is the lava effect), so the countdown visibly changes the mine.
+void critical_clips(zvtools::ham_file &h)
+{
+	constexpr std::int32_t force_field = 0, lava = 1;
+	if (h.effects.size() > std::size_t(lava))
+		h.effects[std::size_t(force_field)].crit_clip = lava;
+}
+
 void doors(zvtools::ham_file &h)
 {
 	const auto door = [](std::string_view name, int first_frame, unsigned frames_from) {
@@ -497,6 +506,7 @@ zvtools::ham_file sample_ham_file()
 	sounds(h);
 	clips(h);
 	effects(h);
+	critical_clips(h);
 	doors(h);
 	robots(h);
 	weapons(h);

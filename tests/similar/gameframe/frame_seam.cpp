@@ -68,6 +68,8 @@ int Current_level_num = 1;
 void go_to_secret_level() {}
 void return_from_secret_level() {}
 bool secret_save_absent() { return false; }
+void secret_save_drop() {}
+void died_in_mine_message() {}
 void accumulate_play_time() { record("accumulate_play_time"); }
 void spawn_player_arrival_effect(object &) { record("spawn_player_arrival_effect"); }
 
@@ -76,6 +78,7 @@ std::uint8_t demo_view_kind = DEMO_VIEW_NONE;
 std::array<std::uint8_t, 2> demo_cockpit_window_kinds{DEMO_VIEW_NONE, DEMO_VIEW_NONE};
 void newdemo_write_frame_start(zvc::fixed32) {}
 void newdemo_write_viewer_object(const object &) {}
+void newdemo_write_render_object(const object &) {}
 void newdemo_write_door_opening(int, unsigned) {}
 void newdemo_write_cloaking_wall(int, int, std::uint8_t, std::uint8_t, std::int8_t, zvc::fixed32, zvc::fixed32,
 	zvc::fixed32, zvc::fixed32)
@@ -101,6 +104,7 @@ void newdemo_write_reactor_destroyed(zvc::fixed32) {}
 void newdemo_write_hud_message(const char *) {}
 
 void effects_frame() { record("effects_frame"); }
+void effects_reset_timers() {}
 void gamerend_frame() { record("gamerend_frame"); }
 // The keys call these; standing in here keeps the frame composition module out of this program.
 void gamerend_cycle_cockpit() { record("gamerend_cycle_cockpit"); }

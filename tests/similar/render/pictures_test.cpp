@@ -7,7 +7,10 @@
 #include "common/texmap/texmap.h"
 #include "similar/2d/palette.h"
 #include "similar/main/gamedata.h"
+#include "similar/main/fuelcen.h"
+#include "similar/main/game.h"
 #include "similar/main/gamesave.h"
+#include "similar/main/morph.h"
 #include "similar/main/wall.h"
 #include "tests/support/test_support.h"
 #include "tools/lib/pcx_writer.h"
@@ -308,6 +311,57 @@ TEST_F(RenderPictures, scripted_views_of_the_sample_levels)
 			EXPECT_GT(Render_counters.faces_drawn, 4u) << level << " " << v.name;
 			save("render_" + stem + "_" + v.name, *cv);
 		}
+		// The player start again with an explosion and a robot half-way through its morph ahead.
+		object *ship = nullptr;
+		for (unsigned n = 0; n < Objects.count && !ship; ++n)
+			if (Objects[n].type == OBJ_PLAYER)
+				ship = &Objects[n];
+		ASSERT_NE(ship, nullptr);
+		ship->pos = views.front().eye;
+		ship->orient = looking(views.front().forward);
+		if (const int seg = find_segment_of_point(ship->pos, -1); seg >= 0 && unsigned(seg) != ship->segnum)
+			obj_move_to_segment(vmobjptridx(ship), vmsegptridx(seg));
+		Viewer_object = ship;
+		unsigned robot_kind = 0;
+		for (unsigned n = 0; n < Objects.count; ++n)
+			if (Objects[n].type == OBJ_ROBOT)
+				robot_kind = Objects[n].id;
+		auto ahead = [&](fixed32 dist, fixed32 side) {
+			vec3 p = zvc::vec3_scale_add(ship->pos, ship->orient.forward, dist);
+			zvc::vec3_scale_add_to(p, ship->orient.right, side);
+			return p;
+		};
+		const vec3 blast = ahead(18 * zvc::F1_0, -5 * zvc::F1_0), maker = ahead(22 * zvc::F1_0, 5 * zvc::F1_0);
+		const int blast_seg = find_segment_of_point(blast, ship->segnum);
+		const int maker_seg = find_segment_of_point(maker, ship->segnum);
+		bool drawn_any = false;
+		if (blast_seg >= 0)
+			if (const auto fb = object_create(OBJ_FIREBALL, 0, vmsegptridx(blast_seg), blast, nullptr, 4 * zvc::F1_0, CT_EXPLOSION,
+					MT_NONE, RT_FIREBALL))
+			{
+				fb.get_pointer()->rtype.vclip_info.vclip_num = 0;
+				fb.get_pointer()->lifeleft = Vclip[0].play_time / 2;
+				drawn_any = true;
+			}
+		if (maker_seg >= 0)
+			if (const auto robot = spawn_robot_object(Segments[unsigned(maker_seg)], unsigned(maker_seg), maker, robot_kind))
+			{
+				zvc::mat3_from_vectors(robot.get_pointer()->orient, zvc::vec3_sub(ship->pos, maker), nullptr, nullptr);
+				morph_begin(robot.require());
+				const fixed32 saved_delta = frame_delta;
+				frame_delta = zvc::F1_0 / 10;
+				for (int f = 0; f < 4; ++f)
+					morph_frame(robot.require());
+				frame_delta = saved_delta;
+				drawn_any = true;
+			}
+		EXPECT_TRUE(drawn_any) << level;
+		zvc::gr_clear_canvas(*cv, 0);
+		view_render_record rec;
+		view_render_record_init(rec, ship, 0);
+		render_view_frame(*cv, 0, rec);
+		save("render_" + stem + "_objects", *cv);
+		morph_reset_all();
 	}
 }
 
