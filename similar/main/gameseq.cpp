@@ -812,10 +812,11 @@ void show_level_messagef(const char *format, ...)
 	show_level_message(text);
 }
 
-ZV_UNBUILT zvc::window_event_result complete_level(int secret_flag)
+ZV_SEAM_POINT zvc::window_event_result complete_level(int secret_flag)
 {
-	(void)secret_flag;
-	return zvc::window_event_result::handled; // TODO(unbuilt): shows the score screen and starts the next level
+	// The game ends (2) when the last level was left or the next could not start: the game window closes.
+	return complete_level(secret_flag != 0) >= LEVEL_RESULT_GAME_OVER ? zvc::window_event_result::close
+	                                                                   : zvc::window_event_result::handled;
 }
 
 
