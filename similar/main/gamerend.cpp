@@ -170,6 +170,22 @@ void draw_cockpit_picture(zvc::gr_canvas &screen)
 	const zvc::gr_bitmap &bm = GameBitmaps[bi.index];
 	if (!bm.pixels || !bm.width || !bm.height)
 		return;
+	// A cockpit picture smaller than the screen (an archive with the low-resolution cockpits only) leaves
+	// the screen around the view as the last window drew it: that part is cleared, so no menu shows
+	// through beside the gauges.
+	if (bm.width < screen.bitmap.width || bm.height < screen.bitmap.height)
+	{
+		const view_rectangle &v = game_view_rect;
+		const int sw = screen.bitmap.width - 1, sh = screen.bitmap.height - 1;
+		if (v.y > 0)
+			zvc::gr_fill_rect(screen, 0, 0, sw, v.y - 1, 0);
+		if (v.y + v.h <= sh)
+			zvc::gr_fill_rect(screen, 0, v.y + v.h, sw, sh, 0);
+		if (v.x > 0)
+			zvc::gr_fill_rect(screen, 0, v.y, v.x - 1, v.y + v.h - 1, 0);
+		if (v.x + v.w <= sw)
+			zvc::gr_fill_rect(screen, v.x + v.w, v.y, sw, v.y + v.h - 1, 0);
+	}
 	const int y0 = cockpit_mode == CM_STATUS_BAR ? screen.bitmap.height - bm.height : 0;
 	cockpit_cache &c = Cockpit_caches[unsigned(cockpit_mode)];
 	const bool fresh = c.source == &bm && c.data == bm.pixels && c.width == bm.width && c.height == bm.height;

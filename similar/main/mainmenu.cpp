@@ -279,6 +279,11 @@ void open_multiplayer_menu()
 
 const char *main_menu_background(bool high_resolution)
 {
+	// The first game's archives name their high-resolution pictures with an "h" ("menuh.pcx", as the
+	// level messages and the score screen use); without this its menu finds no background at 640x480.
+	if constexpr (ZV_GAME == 1)
+		if (high_resolution && zvc::PHYSFSX_exists("menuh.pcx"))
+			return "menuh.pcx";
 	const char *first = high_resolution ? "menub.pcx" : "menu.pcx";
 	if (zvc::PHYSFSX_exists(first))
 		return first;
