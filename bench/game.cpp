@@ -21,6 +21,7 @@
 #include "similar/main/player.h"
 #include "similar/main/render.h"
 #include "similar/main/text.h"
+#include "bench/sample_game_data.h"
 
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
@@ -33,39 +34,9 @@ using namespace ZV_NS;
 
 namespace {
 
-std::uint32_t Clock_ms = 1000;
-std::uint32_t clock_ticks() { return Clock_ms; }
-void clock_delay(std::uint32_t ms) { Clock_ms += ms; }
+using bench_sample::Clock_ms;
 
-// The sample data, the video layer and the fonts, started once.
-bool start_game_data()
-{
-	static int started = -1;
-	if (started >= 0)
-		return started;
-	started = 0;
-	setenv("SDL_VIDEODRIVER", "dummy", 0);
-	setenv("SDL_AUDIODRIVER", "dummy", 0);
-	const char *env = std::getenv("ZV_SAMPLE_DIR");
-	const std::string dir = env ? env : ZV_BENCH_SAMPLE_DIR;
-	if (!PHYSFS_init(nullptr) || !PHYSFS_mount(dir.c_str(), nullptr, 1) ||
-		!PHYSFS_mount((dir + "/zorvane2.hog").c_str(), nullptr, 1))
-		return false;
-	zvc::Game_args.snd_no_sound = true;
-	zvc::Game_args.dbg_bpp = 32;
-	config_set_defaults();
-	Game_config.WindowMode = true;
-	if (SDL_Init(SDL_INIT_VIDEO) != 0 || gr_init() != 0)
-		return false;
-	gr_set_mode(screen_mode(640, 480));
-	load_text();
-	gamedata_init();
-	piggy_init_pigfile("groupa.pig");
-	gamefont_load_all();
-	zvc::timer_set_tick_source(clock_ticks, clock_delay);
-	started = 1;
-	return true;
-}
+using bench_sample::start_game_data;
 
 void BM_game_frame(benchmark::State &state)
 {

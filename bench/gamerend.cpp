@@ -20,6 +20,7 @@
 #include "similar/main/player.h"
 #include "similar/main/render.h"
 #include "similar/main/text.h"
+#include "bench/sample_game_data.h"
 
 #include <SDL/SDL.h>
 #include <benchmark/benchmark.h>
@@ -32,9 +33,6 @@ using namespace ZV_NS;
 
 namespace {
 
-std::uint32_t Clock_ms = 1000;
-std::uint32_t clock_ticks() { return Clock_ms; }
-void clock_delay(std::uint32_t ms) { Clock_ms += ms; }
 
 bool start_game_data()
 {
@@ -42,25 +40,8 @@ bool start_game_data()
 	if (started >= 0)
 		return started;
 	started = 0;
-	setenv("SDL_VIDEODRIVER", "dummy", 0);
-	setenv("SDL_AUDIODRIVER", "dummy", 0);
-	const char *env = std::getenv("ZV_SAMPLE_DIR");
-	const std::string dir = env ? env : ZV_BENCH_SAMPLE_DIR;
-	if (!PHYSFS_init(nullptr) || !PHYSFS_mount(dir.c_str(), nullptr, 1) ||
-		!PHYSFS_mount((dir + "/zorvane2.hog").c_str(), nullptr, 1))
+	if (!bench_sample::start_game_data())
 		return false;
-	zvc::Game_args.snd_no_sound = true;
-	zvc::Game_args.dbg_bpp = 32;
-	config_set_defaults();
-	Game_config.WindowMode = true;
-	if (SDL_Init(SDL_INIT_VIDEO) != 0 || gr_init() != 0)
-		return false;
-	gr_set_mode(screen_mode(640, 480));
-	load_text();
-	gamedata_init();
-	piggy_init_pigfile("groupa.pig");
-	gamefont_load_all();
-	zvc::timer_set_tick_source(clock_ticks, clock_delay);
 	init_object_table();
 	if (load_level("level01.rl2") != 0)
 		return false;

@@ -52,21 +52,6 @@ pigfile_state &state()
 	return s;
 }
 
-gamedata_failure failure(const char *function, const char *format, ...) __attribute__((format(printf, 2, 3)));
-gamedata_failure failure(const char *function, const char *format, ...)
-{
-	char text[zvc::ERROR_TEXT_SIZE];
-	va_list ap;
-	va_start(ap, format);
-	std::vsnprintf(text, sizeof(text), format, ap);
-	va_end(ap);
-	return gamedata_failure{function, text};
-}
-
-gamedata_failure short_read(const char *function, const zvc::byte_reader &r)
-{
-	return failure(function, "reading at %lu", static_cast<unsigned long>(r.position()));
-}
 
 // A strict read that came short, or a count the archive can't hold: the program ends naming the reader.
 [[noreturn]] void fail(const char *function, const std::string &message,
@@ -91,9 +76,9 @@ gamedata_failure read_count(zvc::byte_reader &r, std::size_t stored, const char 
 {
 	const std::int32_t n = r.s32();
 	if (r.short_read())
-		return short_read("properties_read_cmp", r);
+		return gamedata_short_read("properties_read_cmp", r);
 	if (n < 0 || std::size_t(n) > stored)
-		return failure("properties_read_cmp", "%s: %d in use of %lu stored", table, n,
+		return gamedata_failure_printf("properties_read_cmp", "%s: %d in use of %lu stored", table, n,
 			static_cast<unsigned long>(stored));
 	count = std::size_t(n);
 	return {};
@@ -109,13 +94,13 @@ gamedata_failure read_table(zvc::byte_reader &r, Table &table, std::size_t store
 	for (std::size_t i = 0; i < stored; ++i) {
 		Record rec{};
 		if (!reader(r, rec))
-			return short_read("properties_read_cmp", r);
+			return gamedata_short_read("properties_read_cmp", r);
 		if (i >= in_use) {
 			records[i] = Record{};
 			continue;
 		}
 		if (const char *b = bm_record_fault(rec))
-			return failure("properties_read_cmp", "%s %lu in <%s> has a bad %s", what, static_cast<unsigned long>(i),
+			return gamedata_failure_printf("properties_read_cmp", "%s %lu in <%s> has a bad %s", what, static_cast<unsigned long>(i),
 				PIGFILE_NAME, b);
 		records[i] = rec;
 	}
@@ -140,13 +125,13 @@ gamedata_failure read_sound_maps(zvc::byte_reader &r)
 	for (std::size_t i = 0; i < PIG_MAX_SOUNDS; ++i)
 		AltSounds[i] = r.u8();
 	if (r.short_read())
-		return short_read("properties_read_cmp", r);
+		return gamedata_short_read("properties_read_cmp", r);
 	for (std::size_t i = 0; i < PIG_MAX_SOUNDS; ++i) {
 		if (Sounds[i] != 0xff && Sounds[i] >= MAX_SOUND_FILES)
-			return failure("properties_read_cmp", "Sound %lu in <%s> has a bad sound slot %u",
+			return gamedata_failure_printf("properties_read_cmp", "Sound %lu in <%s> has a bad sound slot %u",
 				static_cast<unsigned long>(i), PIGFILE_NAME, Sounds[i]);
 		if (AltSounds[i] != 0xff && AltSounds[i] >= PIG_MAX_SOUNDS)
-			return failure("properties_read_cmp", "Sound %lu in <%s> has a bad alternate sound %u",
+			return gamedata_failure_printf("properties_read_cmp", "Sound %lu in <%s> has a bad alternate sound %u",
 				static_cast<unsigned long>(i), PIGFILE_NAME, AltSounds[i]);
 	}
 	for (std::size_t i = PIG_MAX_SOUNDS; i < MAX_SOUNDS; ++i)
@@ -159,9 +144,9 @@ gamedata_failure read_model_numbers(zvc::byte_reader &r, std::span<std::int32_t>
 	for (auto &v : out) {
 		v = r.s32();
 		if (r.short_read())
-			return short_read("properties_read_cmp", r);
+			return gamedata_short_read("properties_read_cmp", r);
 		if (!optional_index(v, MAX_POLYGON_MODELS))
-			return failure("properties_read_cmp", "Bad dying or dead model number %d in <%s>", v, PIGFILE_NAME);
+			return gamedata_failure_printf("properties_read_cmp", "Bad dying or dead model number %d in <%s>", v, PIGFILE_NAME);
 	}
 	return {};
 }
@@ -277,7 +262,7 @@ gamedata_failure properties_read_cmp(zvc::byte_reader &r, bool mac)
 		Textures[i] = i < n ? b : bitmap_index{};
 	}
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	if ((f = read_table(r, TmapInfo, PIG_MAX_TEXTURES, n, pigfile_tmap_info_read, "TmapInfo")))
 		return f;
 	// 3: the sound translation tables.
@@ -318,7 +303,7 @@ gamedata_failure properties_read_cmp(zvc::byte_reader &r, bool mac)
 	// 11: the models, headers first; a count above the first game's table is the table's bound error.
 	const std::int32_t n_models = r.s32();
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	if (n_models < 0 || std::size_t(n_models) > PIG_MAX_POLYGON_MODELS)
 		zvc::throw_partial_range_error(__FILE__, __LINE__, "end", std::size_t(std::uint32_t(n_models)), Polygon_models.data(),
 			PIG_MAX_POLYGON_MODELS, "Polygon_models");
@@ -338,17 +323,17 @@ gamedata_failure properties_read_cmp(zvc::byte_reader &r, bool mac)
 	for (std::size_t i = 0; i < PIG_MAX_OBJ_BITMAPS; ++i) {
 		const std::int16_t p = r.s16();
 		if (r.short_read())
-			return short_read(fn, r);
+			return gamedata_short_read(fn, r);
 		if (p < 0 || std::size_t(p) >= PIG_MAX_OBJ_BITMAPS)
-			return failure(fn, "Bad object bitmap pointer %d in <%s>", p, PIGFILE_NAME);
+			return gamedata_failure_printf(fn, "Bad object bitmap pointer %d in <%s>", p, PIGFILE_NAME);
 		ObjBitmapPtrs[i] = std::uint16_t(p);
 	}
 	N_ObjBitmaps = unsigned(PIG_MAX_OBJ_BITMAPS);
 	// 15-16: the player ship and the cockpits.
 	if (!player_ship_read(r, Player_ship_record))
-		return short_read("player_ship_read", r);
+		return gamedata_short_read("player_ship_read", r);
 	if (const char *b = bm_record_fault(Player_ship_record))
-		return failure(fn, "Player ship in <%s> has a bad %s", PIGFILE_NAME, b);
+		return gamedata_failure_printf(fn, "Player ship in <%s> has a bad %s", PIGFILE_NAME, b);
 	if ((f = read_count(r, PIG_MAX_COCKPITS, "cockpit_bitmap", n)))
 		return f;
 	Num_cockpits = unsigned(n);
@@ -371,13 +356,13 @@ gamedata_failure properties_read_cmp(zvc::byte_reader &r, bool mac)
 		s = r.s32();
 	First_multi_bitmap_num = r.s32();
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	if (!optional_index(First_multi_bitmap_num, PIG_MAX_OBJ_BITMAPS))
-		return failure(fn, "Bad first multiplayer bitmap %d in <%s>", First_multi_bitmap_num, PIGFILE_NAME);
+		return gamedata_failure_printf(fn, "Bad first multiplayer bitmap %d in <%s>", First_multi_bitmap_num, PIGFILE_NAME);
 	// 20: the reactor's guns; more than it has are cut.
 	const std::int32_t guns = r.s32();
 	if (!r.has(2 * PIG_MAX_CONTROLCEN_GUNS * 12))
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	reactor &rc = Reactors[0];
 	rc = reactor{};
 	rc.n_guns = std::clamp<std::int32_t>(guns, 0, std::int32_t(PIG_MAX_CONTROLCEN_GUNS));
@@ -390,9 +375,9 @@ gamedata_failure properties_read_cmp(zvc::byte_reader &r, bool mac)
 	Exit_model_num = r.s32();
 	Destroyed_exit_model_num = r.s32();
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	if (!optional_index(Exit_model_num, MAX_POLYGON_MODELS) || !optional_index(Destroyed_exit_model_num, MAX_POLYGON_MODELS))
-		return failure(fn, "Bad exit model number in <%s>", PIGFILE_NAME);
+		return gamedata_failure_printf(fn, "Bad exit model number in <%s>", PIGFILE_NAME);
 	Marker_model_num = -1;
 	// The "-lowmem" translation entries, as many as there are bytes for.
 	for (std::size_t i = 0; i < PIG_BITMAP_XLAT_ENTRIES && r.has(2); ++i) {

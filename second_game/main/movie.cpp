@@ -14,12 +14,6 @@ ZV_UNBUILT bool movie_play(const char *filename, int flags)
 	return false; // TODO(unbuilt): plays the MVE movie with its sound and subtitles
 }
 
-ZV_UNBUILT int movie_play(const char *subtitles, const char *name, bool must_have)
-{
-	(void)subtitles, (void)name, (void)must_have;
-	return 0; // TODO(unbuilt): plays the MVE movie full screen with its subtitles
-}
-
 ZV_UNBUILT bool movie_play(const char *name, bool subtitles, bool must_have)
 {
 	(void)name, (void)subtitles, (void)must_have;

@@ -301,11 +301,7 @@ bool reactor_read(zvc::byte_reader &r, reactor &rc)
 }
 
 
-namespace {
-
-// Formats a failure of one of this module's readers.
-gamedata_failure failure(const char *function, const char *format, ...) __attribute__((format(printf, 2, 3)));
-gamedata_failure failure(const char *function, const char *format, ...)
+gamedata_failure gamedata_failure_printf(const char *function, const char *format, ...)
 {
 	char text[zvc::ERROR_TEXT_SIZE];
 	va_list ap;
@@ -315,10 +311,12 @@ gamedata_failure failure(const char *function, const char *format, ...)
 	return gamedata_failure{function, text};
 }
 
-gamedata_failure short_read(const char *function, const zvc::byte_reader &r)
+gamedata_failure gamedata_short_read(const char *function, const zvc::byte_reader &r)
 {
-	return failure(function, "reading at %lu", static_cast<unsigned long>(r.position()));
+	return gamedata_failure_printf(function, "reading at %lu", static_cast<unsigned long>(r.position()));
 }
+
+namespace {
 
 // A count read from a file, checked against the table it fills: a count above it throws the sub-range error
 // naming the table.
@@ -460,7 +458,7 @@ const char *bad_ship(const player_ship &ps)
 gamedata_failure bad_record(const char *function, const char *what, std::size_t n, const char *field,
 	const char *filename)
 {
-	return failure(function, "%s %lu in <%s> has a bad %s", what, static_cast<unsigned long>(n), filename, field);
+	return gamedata_failure_printf(function, "%s %lu in <%s> has a bad %s", what, static_cast<unsigned long>(n), filename, field);
 }
 
 // Reads n records of a table with its reader and checker.
@@ -470,7 +468,7 @@ gamedata_failure read_records(zvc::byte_reader &r, std::span<Record> records, Re
 {
 	for (std::size_t i = 0; i < records.size(); ++i) {
 		if (!reader(r, records[i]))
-			return short_read(function, r);
+			return gamedata_short_read(function, r);
 		if (const char *b = checker(records[i]))
 			return bad_record(function, what, first + i, b, filename);
 	}
@@ -485,13 +483,13 @@ gamedata_failure read_models(zvc::byte_reader &r, std::size_t first, std::size_t
 	for (std::size_t i = 0; i < n; ++i) {
 		polyobj_destroy(models[i]);
 		if (!polyobj_read_header(r, models[i]))
-			return short_read(function, r);
+			return gamedata_short_read(function, r);
 		if (const char *b = bad_model(models[i]))
 			return bad_record(function, "Model", first + i, b, filename);
 	}
 	for (std::size_t i = 0; i < n; ++i) {
 		if (!polyobj_read_model_data(r, models[i]))
-			return short_read(function, r);
+			return gamedata_short_read(function, r);
 		// The interpreter streams must hold together before anything draws them.
 		if (!polyobj_check_model(models[i]))
 			return bad_record(function, "Model", first + i, "interpreter stream", filename);
@@ -505,9 +503,9 @@ gamedata_failure read_model_numbers(zvc::byte_reader &r, std::span<std::int32_t>
 	for (auto &v : out) {
 		v = r.s32();
 		if (r.short_read())
-			return short_read(function, r);
+			return gamedata_short_read(function, r);
 		if (!optional_index(v, MAX_POLYGON_MODELS))
-			return failure(function, "Bad dying or dead model number %d in <%s>", v, filename);
+			return gamedata_failure_printf(function, "Bad dying or dead model number %d in <%s>", v, filename);
 	}
 	return {};
 }
@@ -518,9 +516,9 @@ gamedata_failure read_objbitmap_ptrs(zvc::byte_reader &r, std::span<std::uint16_
 	for (auto &v : out) {
 		const std::int16_t p = r.s16();
 		if (r.short_read())
-			return short_read(function, r);
+			return gamedata_short_read(function, r);
 		if (!index_in(p, MAX_OBJ_BITMAPS))
-			return failure(function, "Bad object bitmap pointer %d in <%s>", p, filename);
+			return gamedata_failure_printf(function, "Bad object bitmap pointer %d in <%s>", p, filename);
 		v = std::uint16_t(p);
 	}
 	return {};
@@ -540,7 +538,7 @@ gamedata_failure bm_read_all(zvc::byte_reader &r, int file_version)
 	for (unsigned i = 0; i < NumTextures; ++i)
 		Textures[i] = read_bitmap_index(r);
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	const std::size_t n_tmap = checked_count(r, TmapInfo, "TmapInfo");
 	if ((f = read_records(r, std::span(TmapInfo.data(), n_tmap), tmap_info_read, bad_tmap_info, "tmap_info_read",
 			"Texture", filename)))
@@ -552,13 +550,13 @@ gamedata_failure bm_read_all(zvc::byte_reader &r, int file_version)
 	for (std::size_t i = 0; i < n_sounds; ++i)
 		AltSounds[i] = r.u8();
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	for (std::size_t i = 0; i < n_sounds; ++i) {
 		if (Sounds[i] != 0xff && Sounds[i] >= MAX_SOUND_FILES)
-			return failure(fn, "Sound %lu in <%s> has a bad sound slot %u", static_cast<unsigned long>(i), filename,
+			return gamedata_failure_printf(fn, "Sound %lu in <%s> has a bad sound slot %u", static_cast<unsigned long>(i), filename,
 				Sounds[i]);
 		if (AltSounds[i] != 0xff && AltSounds[i] >= MAX_SOUNDS)
-			return failure(fn, "Sound %lu in <%s> has a bad alternate sound %u", static_cast<unsigned long>(i),
+			return gamedata_failure_printf(fn, "Sound %lu in <%s> has a bad alternate sound %u", static_cast<unsigned long>(i),
 				filename, AltSounds[i]);
 	}
 	// 4-6: clips, effects, wall animations.
@@ -585,9 +583,9 @@ gamedata_failure bm_read_all(zvc::byte_reader &r, int file_version)
 	// 9-10: weapons and powerups.
 	const std::size_t n_weapons = std::uint32_t(r.s32());
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	if (!weapon_info_read_n(r, 0, n_weapons, file_version))
-		return short_read("weapon_info_read", r);
+		return gamedata_short_read("weapon_info_read", r);
 	N_weapon_types = unsigned(n_weapons);
 	for (unsigned i = 0; i < N_weapon_types; ++i)
 		if (const char *b = bad_weapon(Weapon_info[i]))
@@ -615,13 +613,13 @@ gamedata_failure bm_read_all(zvc::byte_reader &r, int file_version)
 	for (unsigned i = 0; i < N_ObjBitmaps; ++i)
 		ObjBitmaps[i] = read_bitmap_index(r);
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	const std::size_t n_ptrs = checked_count(r, ObjBitmapPtrs, "ObjBitmapPtrs");
 	if ((f = read_objbitmap_ptrs(r, std::span(ObjBitmapPtrs.data(), n_ptrs), fn, filename)))
 		return f;
 	// 17-18: the player ship and the cockpits.
 	if (!player_ship_read(r, Player_ship_record))
-		return short_read("player_ship_read", r);
+		return gamedata_short_read("player_ship_read", r);
 	if (const char *b = bad_ship(Player_ship_record))
 		return bad_record(fn, "Player ship", 0, b, filename);
 	Num_cockpits = unsigned(checked_count(r, cockpit_bitmap, "cockpit_bitmap"));
@@ -630,9 +628,9 @@ gamedata_failure bm_read_all(zvc::byte_reader &r, int file_version)
 	// 19-22: the first multiplayer ship bitmap, reactors, marker and exit models.
 	First_multi_bitmap_num = r.s32();
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	if (!optional_index(First_multi_bitmap_num, MAX_OBJ_BITMAPS))
-		return failure(fn, "Bad first multiplayer bitmap %d in <%s>", First_multi_bitmap_num, filename);
+		return gamedata_failure_printf(fn, "Bad first multiplayer bitmap %d in <%s>", First_multi_bitmap_num, filename);
 	Num_reactors = unsigned(checked_count(r, Reactors, "Reactors"));
 	if ((f = read_records(r, std::span(Reactors.data(), Num_reactors), reactor_read, bad_reactor, "reactor_read_n",
 			"Reactor", filename)))
@@ -644,10 +642,10 @@ gamedata_failure bm_read_all(zvc::byte_reader &r, int file_version)
 	} else
 		Exit_model_num = Destroyed_exit_model_num = int(N_polygon_models);
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	if (!optional_index(Marker_model_num, MAX_POLYGON_MODELS) || !optional_index(Exit_model_num, MAX_POLYGON_MODELS + 1) ||
 		!optional_index(Destroyed_exit_model_num, MAX_POLYGON_MODELS + 1))
-		return failure(fn, "Bad marker or exit model number in <%s>", filename);
+		return gamedata_failure_printf(fn, "Bad marker or exit model number in <%s>", filename);
 	return {};
 }
 
@@ -659,17 +657,17 @@ gamedata_failure bm_read_hamfile_data(std::span<const std::uint8_t> data, const 
 	const std::int32_t id = r.s32();
 	const std::int32_t version = r.s32();
 	if (r.short_read() || id != HAMFILE_ID)
-		return failure(fn, "Cannot open ham file %s or %s\n", "zorvane2.ham", "zq2demo.ham");
+		return gamedata_failure_printf(fn, "Cannot open ham file %s or %s\n", "zorvane2.ham", "zq2demo.ham");
 	if (version < 1 || version > HAMFILE_VERSION)
-		return failure(fn, "Bad version %d of table file <%s>", version, filename);
+		return gamedata_failure_printf(fn, "Bad version %d of table file <%s>", version, filename);
 	Piggy_hamfile_version = version;
 	std::int32_t snd_offset = 0;
 	if (version < 3) {
 		snd_offset = r.s32();
 		if (r.short_read())
-			return short_read(fn, r);
+			return gamedata_short_read(fn, r);
 		if (snd_offset < 0 || std::size_t(snd_offset) > data.size())
-			return failure(fn, "Bad sound offset %d in <%s>", snd_offset, filename);
+			return gamedata_failure_printf(fn, "Bad sound offset %d in <%s>", snd_offset, filename);
 	}
 	if (sound_offset)
 		*sound_offset = snd_offset;
@@ -685,7 +683,7 @@ gamedata_failure bm_read_hamfile_data(std::span<const std::uint8_t> data, const 
 	for (unsigned i = 0; i < MAX_BITMAP_XLAT_ENTRIES && i < GameBitmapXlat.size() && r.position() + 2 <= end; ++i) {
 		const std::uint16_t t = r.u16();
 		if (t >= MAX_BITMAP_FILES)
-			return failure(fn, "Bitmap translation %u of <%s> names slot %u", i, filename, t);
+			return gamedata_failure_printf(fn, "Bitmap translation %u of <%s> names slot %u", i, filename, t);
 		GameBitmapXlat[i] = t;
 	}
 	return {};
@@ -750,9 +748,9 @@ gamedata_failure hxm_index(zvc::byte_reader &r, unsigned count, const char *what
 {
 	const std::int32_t i = r.s32();
 	if (r.short_read())
-		return short_read("load_robot_replacements", r);
+		return gamedata_short_read("load_robot_replacements", r);
 	if (i < 0 || unsigned(i) >= count)
-		return failure("load_robot_replacements", "%s (%d) out of range in (%s).  Range = [0..%d].", what, i,
+		return gamedata_failure_printf("load_robot_replacements", "%s (%d) out of range in (%s).  Range = [0..%d].", what, i,
 			filename, int(count) - 1);
 	out = std::size_t(i);
 	return {};
@@ -762,7 +760,7 @@ gamedata_failure hxm_count(zvc::byte_reader &r, std::int32_t &n)
 {
 	n = r.s32();
 	if (r.short_read())
-		return short_read("load_robot_replacements", r);
+		return gamedata_short_read("load_robot_replacements", r);
 	return {};
 }
 
@@ -774,12 +772,12 @@ gamedata_failure bm_read_hxm_data(std::span<const std::uint8_t> data, const char
 	zvc::byte_reader r(data);
 	const std::int32_t id = r.s32();
 	if (r.short_read() || id != HXMFILE_ID)
-		return failure(fn, "ID of HXM! file incorrect");
+		return gamedata_failure_printf(fn, "ID of HXM! file incorrect");
 	const std::int32_t version = r.s32();
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	if (version < 1)
-		return failure(fn, "HXM! version too old (%d)", version);
+		return gamedata_failure_printf(fn, "HXM! version too old (%d)", version);
 	gamedata_failure f;
 	std::int32_t n;
 	std::size_t i;
@@ -789,7 +787,7 @@ gamedata_failure bm_read_hxm_data(std::span<const std::uint8_t> data, const char
 		if ((f = hxm_index(r, N_robot_types, "Robots number", filename, i)))
 			return f;
 		if (!robot_info_read(r, Robot_info[i]))
-			return short_read("robot_info_read", r);
+			return gamedata_short_read("robot_info_read", r);
 		if (const char *b = bad_robot(Robot_info[i]))
 			return bad_record(fn, "Robot", i, b, filename);
 	}
@@ -799,7 +797,7 @@ gamedata_failure bm_read_hxm_data(std::span<const std::uint8_t> data, const char
 		if ((f = hxm_index(r, N_robot_joints, "Robots joint", filename, i)))
 			return f;
 		if (!jointpos_read(r, Robot_joints[i]))
-			return short_read("jointpos_read", r);
+			return gamedata_short_read("jointpos_read", r);
 		if (const char *b = bad_joint(Robot_joints[i]))
 			return bad_record(fn, "Joint", i, b, filename);
 	}
@@ -822,7 +820,7 @@ gamedata_failure bm_read_hxm_data(std::span<const std::uint8_t> data, const char
 			return f;
 		ObjBitmaps[i] = read_bitmap_index(r);
 		if (r.short_read())
-			return short_read(fn, r);
+			return gamedata_short_read(fn, r);
 	}
 	if ((f = hxm_count(r, n)))
 		return f;
@@ -871,16 +869,16 @@ gamedata_failure bm_read_extra_robots_data(std::span<const std::uint8_t> data, c
 	const auto extra = [&](unsigned base, std::size_t size, const char *what, std::int32_t &t) -> gamedata_failure {
 		t = r.s32();
 		if (r.short_read())
-			return short_read(fn, r);
+			return gamedata_short_read(fn, r);
 		if (t < 0 || std::size_t(base) + std::size_t(t) >= size)
-			return failure(fn, "Too many %s (%d) in <%s>.  Max is %u.", what, t, filename, unsigned(size - base));
+			return gamedata_failure_printf(fn, "Too many %s (%d) in <%s>.  Max is %u.", what, t, filename, unsigned(size - base));
 		return {};
 	};
 	std::int32_t t = r.s32();
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	if (!weapon_info_read_n(r, N_ZV2_WEAPON_TYPES, std::size_t(std::uint32_t(t)), 3))
-		return short_read("weapon_info_read", r);
+		return gamedata_short_read("weapon_info_read", r);
 	N_weapon_types = N_ZV2_WEAPON_TYPES + unsigned(t);
 	for (unsigned i = N_ZV2_WEAPON_TYPES; i < N_weapon_types; ++i)
 		if (const char *b = bad_weapon(Weapon_info[i]))
@@ -913,7 +911,7 @@ gamedata_failure bm_read_extra_robots_data(std::span<const std::uint8_t> data, c
 	for (std::int32_t k = 0; k < t; ++k)
 		ObjBitmaps[N_ZV2_OBJBITMAPS + unsigned(k)] = read_bitmap_index(r);
 	if (r.short_read())
-		return short_read(fn, r);
+		return gamedata_short_read(fn, r);
 	N_ObjBitmaps = N_ZV2_OBJBITMAPS + unsigned(t);
 	if ((f = extra(N_ZV2_OBJBITMAPPTRS, MAX_OBJ_BITMAPS, "object bitmap pointers", t)))
 		return f;

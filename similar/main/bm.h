@@ -333,6 +333,9 @@ struct gamedata_failure
 	std::string message;
 	explicit operator bool() const { return function != nullptr; }
 };
+// A failure of the named reader with a formatted message; the one of a record read that came short.
+gamedata_failure gamedata_failure_printf(const char *function, const char *format, ...) __attribute__((format(printf, 2, 3)));
+gamedata_failure gamedata_short_read(const char *function, const zvc::byte_reader &r);
 
 // The table file. read_hamfile opens "zorvane2.ham", else "zq2demo.ham" (11025 Hz sounds then), reads the
 // tables, the bitmap translation entries and, below version 3, the sound headers it holds; 0 when neither

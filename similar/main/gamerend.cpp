@@ -60,13 +60,6 @@ struct fps_counter
 };
 fps_counter Fps;
 
-bool screen_hires()
-{
-	const zvc::gr_screen *s = zvc::gr_current_screen;
-	if (!s || (ZV_GAME >= 2 && zvc::Game_args.gfx_low_res_graphics))
-		return false;
-	return s->width >= 640 && s->height >= 480;
-}
 
 // The local player's guided missile while it flies (same slot, same signature, still a guided missile).
 object *local_guided_missile()
@@ -160,16 +153,10 @@ void draw_cockpit_picture(zvc::gr_canvas &screen)
 {
 	if (cockpit_mode != CM_FULL_COCKPIT && cockpit_mode != CM_REAR_VIEW && cockpit_mode != CM_STATUS_BAR)
 		return;
-	const unsigned index = unsigned(cockpit_mode) + (screen_hires() ? Num_cockpits / 2 : 0);
-	if (index >= N_COCKPIT_BITMAPS || index >= Num_cockpits)
+	const zvc::gr_bitmap *picture = gauges_cockpit_picture(cockpit_mode);
+	if (!picture)
 		return;
-	const bitmap_index bi = cockpit_bitmap[index];
-	if (bi.index == 0 || bi.index >= MAX_BITMAP_FILES)
-		return;
-	PIGGY_PAGE_IN(bi);
-	const zvc::gr_bitmap &bm = GameBitmaps[bi.index];
-	if (!bm.pixels || !bm.width || !bm.height)
-		return;
+	const zvc::gr_bitmap &bm = *picture;
 	// A cockpit picture smaller than the screen (an archive with the low-resolution cockpits only) leaves
 	// the screen around the view as the last window drew it: that part is cleared, so no menu shows
 	// through beside the gauges.

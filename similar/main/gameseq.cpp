@@ -784,15 +784,7 @@ void show_level_message(const char *text)
 {
 	if (ZV_GAME >= 2 && network_game())
 		return;
-	const bool high_res = zvc::gr_current_screen && zvc::gr_current_screen->canvas.bitmap.width >= 640 &&
-		zvc::gr_current_screen->canvas.bitmap.height >= 480;
-	const char *background;
-	if constexpr (ZV_GAME == 1)
-		background = high_res ? "menuh.pcx" : "menu.pcx";
-	else
-		background = high_res && zvc::PHYSFSX_exists("starsb.pcx") ? "starsb.pcx"
-			: zvc::PHYSFSX_exists("stars.pcx")                   ? "stars.pcx"
-			                                                      : "starsb.pcx";
+	const char *background = level_screen_background();
 	gr_apply_palette(zvc::gr_game_palette);
 	std::array<char, 32> ok{};
 	std::snprintf(ok.data(), ok.size(), "%s", text_string(TXT_OK));

@@ -1267,4 +1267,14 @@ ZV_UNBUILT void add_points_to_score(int points)
 	get_local_player().score += points; // TODO(unbuilt): the demo event and an extra life at every 50000
 }
 
+bool gauges_screen_hires()
+{
+	return screen_hires();
+}
+
+const zvc::gr_bitmap *gauges_cockpit_picture(int mode)
+{
+	return cockpit_picture(mode);
+}
+
 }

@@ -126,6 +126,12 @@ void gauges_invalidate_weapon_display();
 void gauges_set_cockpit_window_view(int window, int kind);
 void gauges_free_cockpit_pieces();
 
+// Whether the screen takes the high-resolution gauges and cockpits (640x480 and more, unless the
+// low-resolution graphics option is set), and the paged-in cockpit picture of a cockpit mode there
+// (null when the archive has none).
+bool gauges_screen_hires();
+const zvc::gr_bitmap *gauges_cockpit_picture(int mode);
+
 // Advances the invulnerability animation for the ship (once a frame).
 void gauges_frame_timers(const object &ship);
 

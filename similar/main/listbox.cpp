@@ -320,13 +320,10 @@ window_event_result listbox_handle_event(zvc::window *wind, const window_event &
 	case zvc::EVENT_MOUSE_BUTTON_UP:
 		return listbox_mouse(*list, event);
 	case zvc::EVENT_WINDOW_ACTIVATED:
-		game_flush_inputs();
-		zvc::event_end_game_input();
-		zvc::key_enable_repeat();
+		menu_window_activated();
 		return window_event_result::ignored;
 	case zvc::EVENT_WINDOW_DEACTIVATED:
-		zvc::key_disable_repeat();
-		list->mouse_state = false;
+		menu_window_deactivated(list->mouse_state);
 		return window_event_result::ignored;
 	case zvc::EVENT_WINDOW_DRAW:
 		return listbox_draw(*list);

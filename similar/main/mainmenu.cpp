@@ -183,7 +183,7 @@ void main_menu_idle()
 		return;
 	}
 	if constexpr (ZV_GAME >= 2)
-		movie_play("intro.tex", "intro.mve", false);
+		movie_play("intro.mve", true, false);
 	music_start_slot(0, 1);
 	set_screen_mode(SCREEN_MENU);
 }

@@ -1123,13 +1123,10 @@ window_event_result menu_handle_event(zvc::window *wind, const window_event &eve
 	}
 	switch (event.type) {
 	case zvc::EVENT_WINDOW_ACTIVATED:
-		game_flush_inputs();
-		zvc::event_end_game_input();
-		zvc::key_enable_repeat();
+		menu_window_activated();
 		return window_event_result::ignored;
 	case zvc::EVENT_WINDOW_DEACTIVATED:
-		zvc::key_disable_repeat();
-		menu->mouse_state = false;
+		menu_window_deactivated(menu->mouse_state);
 		return window_event_result::ignored;
 	case zvc::EVENT_IDLE:
 		menu_limit_frame();
@@ -1235,6 +1232,19 @@ void menu_show_background(zvc::gr_canvas &canvas, const char *filename)
 #if ZV_GAME == 2
 	gamepal_forget_loaded_palette();
 #endif
+}
+
+void menu_window_activated()
+{
+	game_flush_inputs();
+	zvc::event_end_game_input();
+	zvc::key_enable_repeat();
+}
+
+void menu_window_deactivated(bool &mouse_state)
+{
+	zvc::key_disable_repeat();
+	mouse_state = false;
 }
 
 void menu_release_backgrounds()

@@ -156,6 +156,10 @@ struct menu_units {
 menu_units menu_units_now();
 // A game font (gamefont_index); the game fonts are loaded before any menu opens.
 const zvc::grs_font &menu_font(unsigned gamefont);
+// What a menu or list-box window does when it comes to the front (inputs flushed, key repeat on) and
+// when another covers it (key repeat off, the mouse button forgotten).
+void menu_window_activated();
+void menu_window_deactivated(bool &mouse_state);
 int menu_string_width(const zvc::grs_font &font, const char *s);
 // Caps the frame rate at the "-maxfps" limit, unless a network game runs with its game window open.
 void menu_limit_frame();

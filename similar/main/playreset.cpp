@@ -237,6 +237,17 @@ end_level_bonus end_level_bonus_compute(const end_level_score_input &in)
 	return b;
 }
 
+const char *level_screen_background()
+{
+	const bool high_res = zvc::gr_current_screen && zvc::gr_current_screen->canvas.bitmap.width >= 640 &&
+		zvc::gr_current_screen->canvas.bitmap.height >= 480;
+	if constexpr (ZV_GAME == 1)
+		return high_res ? "menuh.pcx" : "menu.pcx";
+	return high_res && zvc::PHYSFSX_exists("starsb.pcx") ? "starsb.pcx"
+		: zvc::PHYSFSX_exists("stars.pcx")                   ? "stars.pcx"
+		                                                      : "starsb.pcx";
+}
+
 void show_end_level_score()
 {
 	player_record &p = get_local_player();
@@ -286,15 +297,7 @@ void show_end_level_score()
 	std::snprintf(title.data(), title.size(), "%s%s %d %s\n%s %s", last ? "\n\n\n" : "\n",
 		text_string(in.level < 0 ? TXT_SECRET_LEVEL : TXT_LEVEL), in.level < 0 ? -in.level : in.level,
 		text_string(TXT_LEVEL_COMPLETE), Current_level_name.data(), text_string(TXT_DESTROYED));
-	const bool high_res = zvc::gr_current_screen && zvc::gr_current_screen->canvas.bitmap.width >= 640 &&
-		zvc::gr_current_screen->canvas.bitmap.height >= 480;
-	const char *background;
-	if constexpr (ZV_GAME == 1)
-		background = high_res ? "menuh.pcx" : "menu.pcx";
-	else
-		background = high_res && zvc::PHYSFSX_exists("starsb.pcx") ? "starsb.pcx"
-			: zvc::PHYSFSX_exists("stars.pcx")                   ? "stars.pcx"
-			                                                      : "starsb.pcx";
+	const char *background = level_screen_background();
 	menu_run(title.data(), nullptr, n, items.data(), nullptr, nullptr, 0, background);
 }
 

@@ -46,5 +46,8 @@ struct end_level_bonus
 end_level_bonus end_level_bonus_compute(const end_level_score_input &in);
 // The score screen of the level just finished: the bonuses are added to the score.
 void show_end_level_score();
+// The background of the score screen and the level messages: the first game's menu picture, the second
+// game's star field (the high-resolution one at 640x480 and more).
+const char *level_screen_background();
 
 }

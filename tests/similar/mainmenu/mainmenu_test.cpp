@@ -54,10 +54,10 @@ void new_game_begin(int level)
 void credits_show(const char *) { ++Calls["credits"]; }
 void show_exit_order_screen() { ++Calls["order"]; }
 #if ZV_GAME >= 2
-int movie_play(const char *, const char *name, bool)
+bool movie_play(const char *name, bool, bool)
 {
 	++Calls[std::string("movie ") + name];
-	return 1;
+	return true;
 }
 #endif
 }
