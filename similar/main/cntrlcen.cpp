@@ -368,11 +368,6 @@ ZV_SEAM_POINT void reactor_on_destroyed(objptridx reactor, int killer_objnum)
 	reactor_on_destroyed(static_cast<int>(reactor.get_index()));
 }
 
-ZV_UNBUILT void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &point)
-{
-	(void)reactor, (void)weapon, (void)point; // TODO(unbuilt): the hit explosion and sound, damage from players' weapons, the weapon removed
-}
-
 void reactor_fire_frame(objptridx obj)
 {
 	if (network_game() && !(game_mode_flags & GM_MULTI_ROBOTS))

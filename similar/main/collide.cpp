@@ -48,10 +48,6 @@ ZV_UNBUILT zvc::window_event_result final_boss_exit_countdown_frame()
 	return zvc::window_event_result::ignored; // TODO(unbuilt): counts down 2.0 s after the final boss and the reactor are gone, then ends the level
 }
 
-ZV_UNBUILT void player_take_damage(object &ship, zvc::fixed32 damage, object *killer)
-{
-	(void)ship, (void)damage, (void)killer; // TODO(unbuilt): takes the damage from the shields, unless invulnerable, and starts the death at 0
-}
 
 namespace {
 

@@ -290,6 +290,34 @@ void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &point)
 	weapon_hit_remove(w);
 }
 
+void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &point)
+{
+	object &r = *reactor;
+	object &w = *weapon;
+	if (w.id >= MAX_WEAPON_TYPES)
+		return;
+	const weapon_info &wi = Weapon_info[w.id];
+	const weapon_object_state &ls = w.ctype.laser_info;
+	// Only the players' shots hurt the reactor; its own and the robots' shots just end on it.
+	if (ls.parent_type == OBJ_PLAYER)
+	{
+		if (const auto e = create_simple_explosion(vmsegptridx(r.segnum), point, r.size * 3 / 20, VCLIP_SMALL_EXPLOSION))
+			(void)e;
+		digi_attach_sound_to_side(SOUND_REACTOR_HIT, static_cast<int>(r.segnum), 0, point, false, F1_0);
+		if (wi.damage_radius)
+			weapon_splash_explosion(weapon, point);
+		const int parent = ls.parent_num;
+		if (parent >= 0 && parent < static_cast<int>(MAX_OBJECTS))
+		{
+			const object &hitter = Objects[static_cast<std::size_t>(parent)];
+			if (hitter.type == OBJ_PLAYER && hitter.signature == ls.parent_signature)
+				reactor_take_damage(reactor, zvc::fixed_mul(wi.strength[std::min<std::size_t>(Difficulty_level, NDL - 1)],
+					ls.multiplier), hitter);
+		}
+	}
+	weapon_hit_remove(w);
+}
+
 void player_hit_by_weapon(objptridx ship, objptridx weapon, const vec3 &point)
 {
 	object &s = *ship;

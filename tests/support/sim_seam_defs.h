@@ -100,10 +100,6 @@ zvc::window_event_result complete_level(int) { ++Sim.exits_begun; return zvc::wi
 void blast_nearby_glass(const object &, zvc::fixed32) {}
 
 // Collision handlers not built yet.
-void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &)
-{
-	Sim.record("reactor_hit", sim_seam_detail::index_of(reactor), sim_seam_detail::index_of(weapon));
-}
 void collide_player_and_marker(objptridx ship, objptridx marker)
 {
 	Sim.record("marker", sim_seam_detail::index_of(ship), sim_seam_detail::index_of(marker));

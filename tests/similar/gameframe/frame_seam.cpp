@@ -116,6 +116,5 @@ zvc::window_event_result final_boss_exit_countdown_frame()
 	record("final_boss_exit_countdown_frame");
 	return Frame_seam.final_boss_result;
 }
-void player_take_damage(object &, zvc::fixed32, object *) { record("player_take_damage"); }
 
 }

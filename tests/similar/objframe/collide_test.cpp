@@ -64,7 +64,8 @@ TEST_F(Collide, KeyTableInBothOrders)
 	const row rows[] = {
 		{"robot, weapon", OBJ_ROBOT, OBJ_WEAPON,
 			[](objptridx a, objptridx b) { return (b->flags & OF_SHOULD_BE_DEAD) && a->attached_obj != OBJECT_NONE; }},
-		{"weapon, reactor", OBJ_WEAPON, OBJ_CNTRLCEN, [](objptridx, objptridx) { return Sim.count("reactor_hit") == 1; }},
+		{"weapon, reactor", OBJ_WEAPON, OBJ_CNTRLCEN,
+			[](objptridx a, objptridx b) { return b->shields < 100 * F1_0 && (a->flags & OF_SHOULD_BE_DEAD); }},
 		{"ship, powerup: taken", OBJ_PLAYER, OBJ_POWERUP,
 			[](objptridx a, objptridx b) { return ((a->flags | b->flags) & OF_SHOULD_BE_DEAD) && Players[0].lives == 1; }},
 		{"hostage, ship", OBJ_HOSTAGE, OBJ_PLAYER,
@@ -96,11 +97,18 @@ TEST_F(Collide, KeyTableInBothOrders)
 				{
 					const auto w = sim_weapon(SIM_LASER, 0, {4 * F1_0, 4 * F1_0, 4 * F1_0}, {F1_0, 0, 0});
 					w->ctype.laser_info.parent_type = OBJ_PLAYER;
+					w->ctype.laser_info.parent_num = 0;
+					w->ctype.laser_info.parent_signature = sim_ship().signature;
+					w->ctype.laser_info.multiplier = F1_0;
+					Weapon_info[SIM_LASER].strength.fill(10 * F1_0);
 					return w;
 				}
 				if (type == OBJ_ROBOT)
 					return sim_robot(0, {4 * F1_0, 4 * F1_0, 4 * F1_0});
-				return make(type, 0, CT_NONE, type == OBJ_CLUTTER ? MT_PHYSICS : MT_NONE);
+				const auto o = make(type, 0, CT_NONE, type == OBJ_CLUTTER ? MT_PHYSICS : MT_NONE);
+				if (type == OBJ_CNTRLCEN)
+					o->shields = 100 * F1_0;
+				return o;
 			};
 			const auto a = pick(r.a);
 			const auto b = pick(r.b);
