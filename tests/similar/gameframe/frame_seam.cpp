@@ -110,7 +110,6 @@ void gamerend_frame() { record("gamerend_frame"); }
 void gamerend_cycle_cockpit() { record("gamerend_cycle_cockpit"); }
 void gamerend_draw_message_box(const char *, bool) {}
 
-bool collision_kind_hits_walls(unsigned) { return true; }
 zvc::window_event_result final_boss_exit_countdown_frame()
 {
 	record("final_boss_exit_countdown_frame");

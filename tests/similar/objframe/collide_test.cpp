@@ -129,6 +129,28 @@ TEST_F(Collide, KeyTableInBothOrders)
 		}
 }
 
+// The ray cast asks the same table which pairs meet: shots pass through powerups, hostages and
+// explosions, ships through explosions; kinds collide_object_with_wall doesn't take meet walls as points.
+TEST_F(Collide, RayCastPairsFollowTheTable)
+{
+	struct row { std::uint8_t a, b; bool meet; };
+	const row rows[] = {
+		{OBJ_WEAPON, OBJ_ROBOT, true}, {OBJ_WEAPON, OBJ_PLAYER, true}, {OBJ_WEAPON, OBJ_CNTRLCEN, true},
+		{OBJ_PLAYER, OBJ_POWERUP, true}, {OBJ_PLAYER, OBJ_HOSTAGE, true}, {OBJ_ROBOT, OBJ_ROBOT, true},
+		{OBJ_WEAPON, OBJ_POWERUP, false}, {OBJ_WEAPON, OBJ_HOSTAGE, false}, {OBJ_WEAPON, OBJ_FIREBALL, false},
+		{OBJ_PLAYER, OBJ_FIREBALL, false}, {OBJ_ROBOT, OBJ_POWERUP, false}, {OBJ_PLAYER, 16, false},
+	};
+	for (const row &r : rows)
+	{
+		EXPECT_EQ(collision_pair_handled(r.a, r.b), r.meet) << int(r.a) << ", " << int(r.b);
+		EXPECT_EQ(collision_pair_handled(r.b, r.a), r.meet) << int(r.b) << ", " << int(r.a);
+	}
+	for (const unsigned t : {unsigned(OBJ_ROBOT), unsigned(OBJ_PLAYER), unsigned(OBJ_WEAPON), unsigned(OBJ_DEBRIS), unsigned(OBJ_POWERUP)})
+		EXPECT_TRUE(collision_kind_hits_walls(t)) << int(t);
+	for (const unsigned t : {unsigned(OBJ_CNTRLCEN), unsigned(OBJ_CLUTTER), unsigned(OBJ_MARKER), 255u})
+		EXPECT_FALSE(collision_kind_hits_walls(t)) << int(t);
+}
+
 // A type above 15 in a pair stops the program (the pair is ordered first, so it is type B).
 TEST_F(Collide, IllegalTypeIsFatal)
 {
