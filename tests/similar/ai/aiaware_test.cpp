@@ -7,6 +7,7 @@
 #include "similar/main/game.h"
 #include "similar/main/gameseg.h"
 #include "similar/main/laser.h"
+#include "similar/main/objframe.h"
 #include "similar/main/piggy.h"
 #include "similar/main/segment.h"
 #include "similar/main/wall.h"
@@ -405,6 +406,22 @@ TEST_F(AiAware, MissileCameraEndsOnASixteenthTickOrWhenItsWeaponIsGone)
 		Missile_camera_objnum = -1;
 		sim_stop();
 	}
+}
+
+// Robots woken through a guided missile's view remember the missile; a ship's view records no camera.
+TEST_F(AiAware, WakingThroughAMissileRecordsTheCamera)
+{
+	start(2);
+	const objptridx robot = sim_ai_robot(1, AIB_NORMAL, -1);
+	const objptridx missile = sim_weapon(SIM_LASER, 0, sim_centre(0), {0, 0, F1_0});
+	const std::uint16_t seen[] = {std::uint16_t(robot.get_index())};
+	frame_counter = int(robot.get_index());
+	wake_robots_in_view(sim_ship(), seen, true);
+	EXPECT_EQ(Ai_waking_camera, -1);
+	ai(robot).player_awareness_type = 0;
+	wake_robots_in_view(*missile.get_pointer(), seen, true);
+	EXPECT_EQ(Ai_waking_camera, ZV_GAME >= 2 ? int(missile.get_index()) : -1);
+	EXPECT_EQ(ai(robot).flags[AI_FLAG_SUB_FLAGS] & AI_SUB_FLAG_CAMERA_AWAKE, ZV_GAME >= 2 ? AI_SUB_FLAG_CAMERA_AWAKE : 0);
 }
 
 // The first seed from 1 whose first draw lies in [lo, hi].
