@@ -359,6 +359,21 @@ TEST_F(ReactorGuns, UnseenPlayerIsNotShotAndTheTriggerBlockSkipsBadLinks)
 	Reactor_triggers = {};
 }
 
+// The reactor looks all round: a player in the next segment in the open is seen on an eighth frame,
+// whichever way the reactor faces.
+TEST_F(ReactorGuns, PlayerInTheOpenNextDoorIsSeen)
+{
+	const objptridx r = reactor_at(1);
+	mat3_from_vectors(r.get_pointer()->orient, {0, 0, F1_0}, nullptr, nullptr);   // facing away from segment 0
+	Reactor_fire = {};
+	frame_counter = 7;
+	reactor_fire_frame(r);
+	EXPECT_FALSE(Reactor_fire.player_seen);
+	frame_counter = 8;
+	reactor_fire_frame(r);
+	EXPECT_TRUE(Reactor_fire.player_seen);
+}
+
 // A render type outside the table is skipped (not the fatal error in mid-frame); the fade level and the
 // light limit are put back after every object.
 TEST_F(Stations, UnknownRenderTypeIsSkippedAndTheCanvasIsLeftAsItWas)
