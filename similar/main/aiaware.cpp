@@ -131,6 +131,10 @@ void ai_add_awareness_event(const object &o, int kind)
 
 void ai_apply_awareness_events()
 {
+	// Whatever set the agitation (a saved game, a cheat), it stays in its range.
+	Overall_agitation = std::clamp<fixed32>(Overall_agitation, 0, AI_AGITATION_MAX);
+	if (Awareness_event_count == 0)
+		return;   // nothing heard: no segment has a value to give
 	if (!network_without_robots())
 	{
 		Segment_awareness.fill(0);

@@ -54,7 +54,8 @@ struct ai_cloak_sighting
 extern std::array<ai_cloak_sighting, MAX_CLOAK_SIGHTINGS> Ai_cloak_sightings;
 
 // Where the robots aim and path to (the AI frame sets the position per robot); the last aim point of a
-// robot's shot at the player and its distance from the believed position; the end of the last sight ray.
+// robot's shot at the player (the robot firing code sets it) and its distance from the believed position;
+// the end of the last sight ray.
 extern vec3 Ai_assumed_player_pos;
 extern int Ai_assumed_player_seg;
 extern vec3 Ai_last_shot_at_pos;

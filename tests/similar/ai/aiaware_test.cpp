@@ -170,6 +170,12 @@ TEST_F(AiAware, SixtyFifthEventIsDroppedButStillAgitates)
 	for (int i = 0; i < 10; ++i)
 		ai_add_awareness_event(sim_ship(), 4);
 	EXPECT_EQ(Overall_agitation, AI_AGITATION_MAX);
+	for (const fixed32 stored : {-5, 250})
+	{
+		Overall_agitation = stored;
+		ai_process_awareness_events();
+		EXPECT_EQ(Overall_agitation, stored < 0 ? 0 : AI_AGITATION_MAX) << stored;
+	}
 }
 
 TEST_F(AiAware, QuietWeaponIsHeardOnlyNowAndThenInTheSecondGame)
