@@ -271,7 +271,10 @@ void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &point)
 	if (by_player)
 	{
 		if (&Objects[static_cast<std::size_t>(std::clamp<int>(ls.parent_num, 0, MAX_OBJECTS - 1))] == Local_player_object)
+		{
 			ai_add_awareness_event(w, 4);
+			ai_react_to_hit(r, static_cast<unsigned>(robot.get_index()), 4);
+		}
 		const int clip = ri && ri->exp1_vclip_num > -1 ? ri->exp1_vclip_num : wi.robot_hit_vclip;
 		const fixed32 size = ri && ri->exp1_vclip_num > -1 ? r.size * 3 / 8 : wi.impact_size;
 		if (const auto e = create_simple_explosion(vmsegptridx(r.segnum), point, size, clip))
