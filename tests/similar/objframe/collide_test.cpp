@@ -69,7 +69,7 @@ TEST_F(Collide, KeyTableInBothOrders)
 			[](objptridx a, objptridx b) { return ((a->flags | b->flags) & OF_SHOULD_BE_DEAD) && Players[0].lives == 1; }},
 		{"hostage, ship", OBJ_HOSTAGE, OBJ_PLAYER,
 			[](objptridx a, objptridx) { return Players[0].hostages_on_board == 1 && (a->flags & OF_SHOULD_BE_DEAD); }},
-		{"robot, ship", OBJ_ROBOT, OBJ_PLAYER, [](objptridx, objptridx) { return Sim.count("robot_touched") == 1; }},
+		{"robot, ship", OBJ_ROBOT, OBJ_PLAYER, [](objptridx, objptridx) { return Sim.count("awareness") == 1; }},
 		{"weapon, debris", OBJ_WEAPON, OBJ_DEBRIS,
 			[](objptridx a, objptridx b) { return (b->flags & OF_EXPLODING) && (a->flags & OF_SHOULD_BE_DEAD); }},
 		{"weapon, clutter", OBJ_WEAPON, OBJ_CLUTTER,
