@@ -5,6 +5,7 @@
 #include "tests/similar/game/game_fixture.h"
 
 #include "common/misc/rand.h"
+#include "similar/main/ai.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/gamedata.h"
@@ -242,6 +243,55 @@ TEST_F(PlayThrough, SampleMissionFromANewGameThroughEveryLevelBackToTheMenus)
 	zvc::window_close(current_game_window);
 	current_game_window = nullptr;
 	EXPECT_EQ(zvc::window_get_first(), nullptr);
+}
+
+// The first level played with its robots: they notice the waiting ship, come for it and fire, and a
+// second run from the same seed repeats every robot's position and mode frame for frame.
+TEST_F(PlayThrough, RobotsComeAliveAndRepeatFromTheSameSeed)
+{
+	if (NumTextures == 0)
+		GTEST_SKIP() << "no textures in this game's data tables";
+	struct outcome
+	{
+		std::vector<std::string> trace;
+		bool aware = false, fired = false, hurt = false;
+	};
+	const auto run = [&](outcome &out) {
+		zvc::game_srand(4321u);
+		new_game_begin(1);
+		ASSERT_NE(current_game_window, nullptr);
+		const zvc::fixed32 shields = Local_player_object->shields;
+		for (unsigned f = 0; f < 450 && current_game_window && Players[0].lives == 3; ++f)
+		{
+			frames(1);
+			std::string line;
+			for (unsigned i = 0; i <= highest_object_index(); ++i)
+			{
+				const object &o = Objects[i];
+				if (o.type == OBJ_ROBOT && o.control_type == CT_AI)
+				{
+					const ai_local_state &ai = o.ctype.ai_info;
+					line += std::to_string(i) + ":" + std::to_string(o.pos.x) + "," + std::to_string(o.pos.y) + "," +
+						std::to_string(o.pos.z) + "/" + std::to_string(ai.mode) + " ";
+					out.aware = out.aware || ai.player_awareness_type > 0;
+				}
+				else if (o.type == OBJ_WEAPON && o.ctype.laser_info.parent_type == OBJ_ROBOT)
+					out.fired = true;
+			}
+			out.trace.push_back(line);
+			out.hurt = out.hurt || Local_player_object->shields < shields;
+		}
+	};
+	outcome first, second;
+	run(first);
+	reset_game_state();
+	run(second);
+	EXPECT_TRUE(first.aware) << "the robots noticed the player";
+	EXPECT_TRUE(first.fired) << "and fired at him";
+	EXPECT_TRUE(first.hurt);
+	ASSERT_EQ(first.trace.size(), second.trace.size());
+	for (std::size_t f = 0; f < first.trace.size(); ++f)
+		ASSERT_EQ(first.trace[f], second.trace[f]) << "the runs part in frame " << f;
 }
 
 TEST_F(PlayThrough, DeathsLoseALifeEndTheGameAndInTheCountdownEndTheLevel)
