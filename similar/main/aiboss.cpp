@@ -163,6 +163,23 @@ bool segment_crowded(const segment &seg, const vec3 &pos, fixed32 size)
 	return false;
 }
 
+// The largest radius among the loaded robot types of a spew row, plus 1.0: how far beyond the boss's
+// sphere a spewed robot must appear so that the boss doesn't crowd it out.
+fixed32 spew_clearance(const boss_spew_row &row)
+{
+	fixed32 r = 0;
+	for (unsigned i = 0; i < row.choices && i < row.types.size(); ++i)
+	{
+		const unsigned t = row.types[i];
+		if (t >= std::min<std::size_t>(N_robot_types, MAX_ROBOT_TYPES))
+			continue;
+		const int model = Robot_info[t].model_num;
+		if (model >= 0 && static_cast<std::size_t>(model) < MAX_POLYGON_MODELS)
+			r = std::max(r, Polygon_models[static_cast<std::size_t>(model)].rad);
+	}
+	return r + F1_0;
+}
+
 // Rebuilds the boss's lists when either is empty.
 void ensure_boss_areas(object &boss)
 {
@@ -436,7 +453,7 @@ optobjptridx ai_summon_robot(segment &seg, unsigned segnum, unsigned robot_type,
 	o.shields = ri.strength;
 	o.matcen_creator = BOSS_MADE_ROBOT;
 	o.lifeleft = SUMMONED_ROBOT_LIFE;
-	if (const auto fb = object_create_explosion(vmsegptridx(segnum), pos, SUMMON_EXPLOSION_SIZE, VCLIP_SUMMONED_ROBOT))
+	if (const auto fb = create_simple_explosion(vmsegptridx(segnum), pos, SUMMON_EXPLOSION_SIZE, VCLIP_SUMMONED_ROBOT))
 		digi_attach_sound(Vclip[VCLIP_SUMMONED_ROBOT].sound_num, *fb.get_pointer(), fb.get_index(), false, F1_0);
 	morph_begin(robot.require());
 	Last_gate_time = game_time;
@@ -503,7 +520,7 @@ bool ai_boss_weapon_hit(objptridx boss, const object &weapon, const vec3 &point)
 		vec3 out;
 		if (zvc::vec3_normalize_copy(out, zvc::vec3_sub(point, b.pos)) == 0)
 			out = b.orient.forward;
-		const vec3 at = zvc::vec3_scale_add(b.pos, out, b.size + b.size / 2);
+		const vec3 at = zvc::vec3_scale_add(b.pos, out, b.size + spew_clearance(Boss_spew_table[k]));
 		ai_boss_spew_robot(b, at);
 		if (Boss_properties.spews_more[k] && zvc::game_rand() > 0x4000)
 			ai_boss_spew_robot(b, at);
@@ -518,7 +535,7 @@ bool ai_boss_weapon_hit(objptridx boss, const object &weapon, const vec3 &point)
 		{
 			deflected = true;
 			if (segment_number_valid(b.segnum))
-				object_create_explosion(vmsegptridx(b.segnum), point, F1_0, VCLIP_SMALL_EXPLOSION);
+				create_simple_explosion(vmsegptridx(b.segnum), point, F1_0, VCLIP_SMALL_EXPLOSION);
 			// TODO(unbuilt): the guide-bot's hints about the boss's weak spot, at most every 20.0 s
 		}
 	}
@@ -569,7 +586,7 @@ int ai_death_roll_frame(object &robot, unsigned objnum, fixed64 start_time, fixe
 		{
 			const fixed32 size = fixed_mul(F1_0 / 2 + random_fraction(), 2 * explosion_scale);
 			const vec3 at = zvc::vec3_scale_add(robot.pos, random_unit_vector(), robot.size / 2);
-			if (const auto e = object_create_explosion(vmsegptridx(robot.segnum), at, size, VCLIP_SMALL_EXPLOSION))
+			if (const auto e = create_simple_explosion(vmsegptridx(robot.segnum), at, size, VCLIP_SMALL_EXPLOSION))
 				obj_attach_to_parent(h, e.require());
 		}
 	}
@@ -582,7 +599,7 @@ int ai_death_roll_frame(object &robot, unsigned objnum, fixed64 start_time, fixe
 	{
 		const fixed32 size = fixed_mul(F1_0 + random_fraction(), 2 * explosion_scale);
 		const vec3 at = zvc::vec3_scale_add(robot.pos, random_unit_vector(), robot.size / 2);
-		object_create_explosion(vmsegptridx(robot.segnum), at, size, VCLIP_SMALL_EXPLOSION);
+		create_simple_explosion(vmsegptridx(robot.segnum), at, size, VCLIP_SMALL_EXPLOSION);
 	}
 	return start_time + roll_duration < game_time;
 }
