@@ -59,7 +59,7 @@ const std::array<std::uint8_t, 21> Super_boss_gate_types = {0, 1, 8, 9, 10, 11, 
 	19, 20, 8, 20, 8};
 
 fixed64 Boss_cloak_start_time = 0;
-fixed64 Last_teleport_time = 0;
+fixed64 Boss_last_teleport_time = 0;
 fixed64 Last_gate_time = 0;
 bool Boss_hit_this_frame = false;
 std::array<std::uint16_t, MAX_BOSS_SEGS> Boss_teleport_area{}, Boss_gate_area{};
@@ -290,7 +290,7 @@ void ai_boss_jump(object &boss, unsigned objnum, const vec3 &target)
 	const auto h = vmobjptridx(objnum);
 	boss.pos = segment_center_point(Segments[segnum]);
 	obj_move_to_segment(h, vmsegptridx(segnum));
-	Last_teleport_time = game_time;
+	Boss_last_teleport_time = game_time;
 	mat3 facing;
 	if (mat3_from_vectors(facing, zvc::vec3_sub(target, boss.pos), nullptr, nullptr))
 		boss.orient = facing;
@@ -313,13 +313,13 @@ void ai_boss_cloak_and_teleport(object &boss, unsigned objnum)
 	if (ai.cloaked)
 	{
 		const bool waits = since(Boss_cloak_start_time) < BOSS_CLOAK_DURATION / 3 ||
-			cloak_end_time() - game_time < BOSS_CLOAK_DURATION / 3 || since(Last_teleport_time) < Boss_teleport_interval;
+			cloak_end_time() - game_time < BOSS_CLOAK_DURATION / 3 || since(Boss_last_teleport_time) < Boss_teleport_interval;
 		if (waits)
 		{
 			if (Boss_hit_this_frame)
 			{
 				Boss_hit_this_frame = false;
-				Last_teleport_time -= Boss_teleport_interval / 4;
+				Boss_last_teleport_time -= Boss_teleport_interval / 4;
 			}
 		}
 		else if (!network_game() || multibot_claim_robot(boss, objnum, 'b'))
@@ -339,8 +339,10 @@ void ai_boss_cloak_and_teleport(object &boss, unsigned objnum)
 		multibot_send_boss_cloak(objnum);
 }
 
-void ai_boss_kind_step(object &boss, unsigned objnum, int player_visibility)
+void ai_boss_kind_step(object &boss, unsigned objnum, const vec3 &vector_to_player, int visibility)
 {
+	(void)vector_to_player;
+	const int player_visibility = visibility;
 	const int kind = boss_kind_index(boss_kind_of(boss));
 	if (kind < 0)
 		return;
@@ -353,7 +355,7 @@ void ai_boss_kind_step(object &boss, unsigned objnum, int player_visibility)
 	{
 		Boss_hit_time = game_time;
 		if (since(Boss_cloak_start_time) > BOSS_CLOAK_DURATION / 3 &&
-			cloak_end_time() - game_time > BOSS_CLOAK_DURATION / 3 && since(Last_teleport_time) > Boss_teleport_interval)
+			cloak_end_time() - game_time > BOSS_CLOAK_DURATION / 3 && since(Boss_last_teleport_time) > Boss_teleport_interval)
 		{
 			if (!network_game() || multibot_claim_robot(boss, objnum, 'b'))
 				ai_boss_jump(boss, objnum, player_position());
@@ -361,7 +363,7 @@ void ai_boss_kind_step(object &boss, unsigned objnum, int player_visibility)
 		// The hit time was just set, so this moves nothing while the boss stays cloaked; kept as the
 		// boss's rule reads.
 		if (since(Boss_hit_time) > BOSS_RECENT_HIT_TIME)
-			Last_teleport_time -= Boss_teleport_interval / 4;
+			Boss_last_teleport_time -= Boss_teleport_interval / 4;
 		if (game_time < Boss_cloak_start_time || game_time > cloak_end_time())
 			set_cloaked(boss, false);
 		return;
@@ -378,11 +380,12 @@ void ai_boss_kind_step(object &boss, unsigned objnum, int player_visibility)
 	}
 }
 
-void ai_super_boss_gate_step(object &boss, unsigned objnum, int player_visibility)
+void ai_super_boss_gate_step(object &boss, unsigned objnum, fixed32 distance, int visibility)
 {
 	if (Boss_dying)
 		return;
-	const fixed32 d = zvc::vec3_dist_quick(boss.pos, player_position()) / 4;
+	const int player_visibility = visibility;
+	const fixed32 d = (player_cloaked() ? zvc::vec3_dist_quick(boss.pos, player_position()) : distance) / 4;
 	if (!(d <= BOSS_GATE_NEAR_DISTANCE || player_visibility || network_game()))
 		return;
 	if (since(Last_gate_time) > Gate_interval / 2)

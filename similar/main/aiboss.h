@@ -65,7 +65,7 @@ int boss_kind_index(std::uint8_t boss_kind);
 
 // AI-wide boss values. The cloak ends at Boss_cloak_start_time + BOSS_CLOAK_DURATION.
 extern fixed64 Boss_cloak_start_time;
-extern fixed64 Last_teleport_time;
+extern fixed64 Boss_last_teleport_time;
 extern fixed64 Last_gate_time;
 extern bool Boss_hit_this_frame;
 // Boss_teleport_area holds Num_boss_teleport_segs entries, Boss_gate_area Num_boss_gate_segs.
@@ -86,10 +86,13 @@ void ai_boss_jump(object &boss, unsigned objnum, const vec3 &target);
 // The per-frame step of boss kinds 1 and 2: the dying frame while the boss dies, else cloak and teleport.
 void ai_boss_cloak_and_teleport(object &boss, unsigned objnum);
 // The per-frame step of boss kinds 21-28 (after the frame made a flinching boss fire); visibility is
-// the frame's visibility of the player (0 none).
-void ai_boss_kind_step(object &boss, unsigned objnum, int player_visibility);
-// The super boss's gate effect and its gating, after ai_boss_cloak_and_teleport.
-void ai_super_boss_gate_step(object &boss, unsigned objnum, int player_visibility);
+// the frame's visibility of the player (0 none). The vector to the player is the frame's; the boss's
+// rules don't need it.
+void ai_boss_kind_step(object &boss, unsigned objnum, const vec3 &vector_to_player, int visibility);
+// The super boss's gate effect and its gating, after ai_boss_cloak_and_teleport; distance is the frame's
+// distance to where the robots believe the player is (the true distance is taken while the player is
+// cloaked), visibility the frame's visibility of the player.
+void ai_super_boss_gate_step(object &boss, unsigned objnum, fixed32 distance, int visibility);
 // Gates a robot of the type into the segment at the position (null: a random point of the segment);
 // none when the gate interval has not passed, too many boss-made robots exist, the spot is crowded,
 // the type is not loaded or no slot is free.

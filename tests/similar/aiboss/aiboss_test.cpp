@@ -52,7 +52,7 @@ protected:
 		Boss_dying_sound_playing = false;
 		Boss_dying_start_time = 0;
 		Boss_cloak_start_time = 0;
-		Last_teleport_time = 0;
+		Boss_last_teleport_time = 0;
 		Last_gate_time = 0;
 		Boss_hit_this_frame = false;
 		Boss_hit_time = -10 * zvc::fixed64(F1_0);
@@ -184,7 +184,7 @@ TEST_F(Boss, JumpLandsInAListedSegmentFacingTheTarget)
 		EXPECT_TRUE(listed.count(b.segnum));
 		landed.insert(b.segnum);
 		EXPECT_EQ(b.pos, sim_centre(b.segnum));
-		EXPECT_EQ(Last_teleport_time, game_time);
+		EXPECT_EQ(Boss_last_teleport_time, game_time);
 		EXPECT_EQ(b.ctype.ai_info.next_fire, 0);
 		EXPECT_EQ(b.ctype.ai_info.next_fire2, 0);
 		if (b.segnum != 3)
@@ -245,27 +245,27 @@ TEST_F(Boss, CloakAndTeleportTimingOfTheFirstKinds)
 	const fixed64 start_time = game_time;
 
 	// The first third of the cloak: no teleport.
-	Last_teleport_time = game_time - 20 * F1_0;
+	Boss_last_teleport_time = game_time - 20 * F1_0;
 	game_time = start_time + 2 * F1_0;
 	ai_boss_cloak_and_teleport(b, boss_objnum);
-	EXPECT_EQ(Last_teleport_time, start_time - 20 * F1_0);
+	EXPECT_EQ(Boss_last_teleport_time, start_time - 20 * F1_0);
 	// Past it, but the teleport interval has not passed; a hit moves the last teleport back 2.0.
-	Last_teleport_time = game_time - 5 * F1_0;
+	Boss_last_teleport_time = game_time - 5 * F1_0;
 	game_time = start_time + 3 * F1_0;
 	Boss_hit_this_frame = true;
 	ai_boss_cloak_and_teleport(b, boss_objnum);
 	EXPECT_FALSE(Boss_hit_this_frame);
-	EXPECT_EQ(Last_teleport_time, start_time + 2 * F1_0 - 5 * F1_0 - 2 * F1_0);
+	EXPECT_EQ(Boss_last_teleport_time, start_time + 2 * F1_0 - 5 * F1_0 - 2 * F1_0);
 	// Now 10.0 since that time: the boss teleports.
 	game_time += F1_0 / 16;
 	ai_boss_cloak_and_teleport(b, boss_objnum);
-	EXPECT_EQ(Last_teleport_time, game_time);
+	EXPECT_EQ(Boss_last_teleport_time, game_time);
 	EXPECT_TRUE(ai.cloaked);
 	// The last third: no teleport; after 7.0 the cloak ends.
-	Last_teleport_time = 0;
+	Boss_last_teleport_time = 0;
 	game_time = start_time + 6 * F1_0;
 	ai_boss_cloak_and_teleport(b, boss_objnum);
-	EXPECT_EQ(Last_teleport_time, 0);
+	EXPECT_EQ(Boss_last_teleport_time, 0);
 	game_time = start_time + 7 * F1_0 + 1;
 	ai_boss_cloak_and_teleport(b, boss_objnum);
 	EXPECT_FALSE(ai.cloaked);
@@ -291,13 +291,13 @@ TEST_F(Boss, BossThatFiredTeleportsHalfAnIntervalEarlier)
 		Boss_hit_this_frame = true;
 		ai_boss_cloak_and_teleport(b, boss_objnum);
 		ASSERT_TRUE(b.ctype.ai_info.cloaked);
-		Last_teleport_time = game_time - 4 * F1_0;   // 7.0 of the 8.0 when the boss acts
+		Boss_last_teleport_time = game_time - 4 * F1_0;   // 7.0 of the 8.0 when the boss acts
 		if (fired)
-			Last_teleport_time -= Boss_teleport_interval / 2;
+			Boss_last_teleport_time -= Boss_teleport_interval / 2;
 		game_time += 3 * F1_0;
-		const fixed64 before = Last_teleport_time;
+		const fixed64 before = Boss_last_teleport_time;
 		ai_boss_cloak_and_teleport(b, boss_objnum);
-		EXPECT_EQ(Last_teleport_time, fired ? game_time : before);
+		EXPECT_EQ(Boss_last_teleport_time, fired ? game_time : before);
 		sim_stop();
 	}
 }
@@ -317,31 +317,31 @@ TEST_F(Boss, CloakAndTeleportTimingOfTheSecondGameKinds)
 		const ai_local_state &ai = b.ctype.ai_info;
 		// Unseen and not hit lately: nothing.
 		Boss_hit_time = game_time - 2 * F1_0 - 1;
-		ai_boss_kind_step(b, boss_objnum, 0);
+		ai_boss_kind_step(b, boss_objnum, vec3{}, 0);
 		EXPECT_FALSE(ai.cloaked);
 		// A hit inside the window: the boss cloaks.
 		Boss_hit_time = game_time - 2 * F1_0 + 1;
-		ai_boss_kind_step(b, boss_objnum, 0);
+		ai_boss_kind_step(b, boss_objnum, vec3{}, 0);
 		ASSERT_TRUE(ai.cloaked);
 		const fixed64 start_time = Boss_cloak_start_time;
 		EXPECT_EQ(start_time, game_time);
 		// Seen while cloaked in the first third: the hit time follows the clock, no teleport.
-		Last_teleport_time = 0;
+		Boss_last_teleport_time = 0;
 		game_time = start_time + 2 * F1_0;
-		ai_boss_kind_step(b, boss_objnum, 1);
+		ai_boss_kind_step(b, boss_objnum, vec3{}, 1);
 		EXPECT_EQ(Boss_hit_time, game_time);
-		EXPECT_EQ(Last_teleport_time, 0);
+		EXPECT_EQ(Boss_last_teleport_time, 0);
 		game_time = start_time + 3 * F1_0;
-		ai_boss_kind_step(b, boss_objnum, 1);
-		EXPECT_EQ(Last_teleport_time, game_time);
+		ai_boss_kind_step(b, boss_objnum, vec3{}, 1);
+		EXPECT_EQ(Boss_last_teleport_time, game_time);
 		// Past the cloak: it ends.
 		game_time = start_time + 7 * F1_0 + 1;
-		ai_boss_kind_step(b, boss_objnum, 1);
+		ai_boss_kind_step(b, boss_objnum, vec3{}, 1);
 		EXPECT_FALSE(ai.cloaked);
 		// A dying boss does nothing.
 		Boss_dying = true;
 		game_time += 20 * F1_0;
-		ai_boss_kind_step(b, boss_objnum, 1);
+		ai_boss_kind_step(b, boss_objnum, vec3{}, 1);
 		EXPECT_FALSE(ai.cloaked);
 		sim_stop();
 	}
@@ -395,13 +395,13 @@ TEST_F(Boss, SuperBossGatesFromItsList)
 	ai_build_boss_areas(b);
 	const std::set<unsigned> types(Super_boss_gate_types.begin(), Super_boss_gate_types.end());
 	Last_gate_time = game_time - Gate_interval / 2 + 1;
-	ai_super_boss_gate_step(b, boss_objnum, 0);
+	ai_super_boss_gate_step(b, boss_objnum, zvc::vec3_dist_quick(b.pos, sim_ship().pos), 0);
 	EXPECT_EQ(boss_made_robots(), 0u);
 	// A random spot may be crowded by the ship or the boss; within a few intervals robots come.
 	for (int i = 0; i < 8; ++i)
 	{
 		game_time += Gate_interval + 1;
-		ai_super_boss_gate_step(b, boss_objnum, 0);
+		ai_super_boss_gate_step(b, boss_objnum, zvc::vec3_dist_quick(b.pos, sim_ship().pos), 0);
 	}
 	ASSERT_GE(boss_made_robots(), 2u);
 	for (unsigned i = 0; i < Objects.count; ++i)
