@@ -46,7 +46,6 @@ fixed32 Gate_interval = 6 * zvc::F1_0;
 unsigned Num_boss_teleport_segs = 0, Num_boss_gate_segs = 0;
 int Missile_camera_objnum = -1;
 
-ZV_UNBUILT fixed64 Boss_cloak_start_time = 0; // TODO(unbuilt): set when the boss cloaks
 
 namespace {
 
@@ -162,7 +161,12 @@ void ai_init_level()
 	{
 		object &o = Objects[i];
 		if (o.type == OBJ_ROBOT && o.control_type == CT_AI)
+		{
 			ai_init_robot(o, o.ctype.ai_info.behavior, o.ctype.ai_info.hide_segment);
+			// The second game's robots build a boss's lists as they are set up; the first game's here.
+			if (ZV_GAME == 1 && robot_info_flag(o, &robot_info::boss_flag))
+				ai_build_boss_areas(o);
+		}
 	}
 	Boss_dying = false;
 	Boss_dying_sound_playing = false;
@@ -199,11 +203,6 @@ std::uint8_t robot_gun_weapon_type(const robot_info &ri, unsigned gun)
 	return ri.weapon_type;
 }
 
-ZV_UNBUILT void ai_build_boss_areas(object &boss)
-{
-	(void)boss; // TODO(unbuilt): the boss's teleport and gate segment lists
-}
-
 ZV_UNBUILT void escort_init_level()
 {
 	// TODO(unbuilt): the guide-bot's state for a new level
@@ -212,27 +211,6 @@ ZV_UNBUILT void escort_init_level()
 ZV_UNBUILT void ai_note_reactor_attacked()
 {
 	// TODO(unbuilt): the robots learn that the player attacks the reactor
-}
-
-ZV_UNBUILT bool ai_boss_weapon_hit(objptridx boss, const object &weapon, const vec3 &point)
-{
-	(void)boss, (void)weapon, (void)point;
-	return false; // TODO(unbuilt): the boss-kind table: robot spewing, front and weapon invulnerability
-}
-
-ZV_UNBUILT void ai_boss_hit(object &boss)
-{
-	(void)boss; // TODO(unbuilt): records the time of the hit for the boss's AI
-}
-
-ZV_UNBUILT void ai_start_boss_death(objptridx boss)
-{
-	(void)boss; // TODO(unbuilt): starts the boss's death sequence
-}
-
-ZV_UNBUILT void ai_start_death_roll(objptridx robot)
-{
-	(void)robot; // TODO(unbuilt): starts the robot's death roll
 }
 
 ZV_UNBUILT void ai_thief_killed()

@@ -1,5 +1,5 @@
-// Stand-ins for the robot AI's neighbouring modules until they are built: nothing rolls, and every
-// network claim is granted.
+// Stand-ins for the robot AI's neighbouring modules until they are built: the guide-bot, thief and
+// snipe steps do nothing, and every network claim is granted.
 #include "similar/main/ai_pending.h"
 
 #include "common/include/unbuilt.h"
@@ -9,30 +9,6 @@ namespace ZV_NS {
 
 ZV_UNBUILT int Escort_goal_object = -1;        // TODO(unbuilt): the guide-bot's goal
 ZV_UNBUILT bool Escort_allowed_to_talk = false; // TODO(unbuilt): the guide-bot's message state
-ZV_UNBUILT fixed64 Boss_last_teleport_time = 0;   // TODO(unbuilt): kept by the boss step
-
-ZV_UNBUILT int ai_death_roll_frame(object &robot, unsigned objnum, fixed64 start_time, fixed32 roll_duration,
-	std::uint8_t &sound_flag, int death_sound, fixed32 explosion_scale, fixed32 volume)
-{
-	(void)robot, (void)objnum, (void)sound_flag, (void)death_sound, (void)explosion_scale, (void)volume;
-	// TODO(unbuilt): the spin, the small explosions and the death sound of the roll
-	return game_time >= start_time + roll_duration;
-}
-
-ZV_UNBUILT void ai_boss_cloak_and_teleport(object &boss, unsigned objnum)
-{
-	(void)boss, (void)objnum; // TODO(unbuilt): the boss cloaks and teleports
-}
-
-ZV_UNBUILT void ai_super_boss_gate_step(object &boss, unsigned objnum, fixed32 distance, int visibility)
-{
-	(void)boss, (void)objnum, (void)distance, (void)visibility; // TODO(unbuilt): the super boss gates in robots
-}
-
-ZV_UNBUILT void ai_boss_kind_step(object &boss, unsigned objnum, const vec3 &vector_to_player, int visibility)
-{
-	(void)boss, (void)objnum, (void)vector_to_player, (void)visibility; // TODO(unbuilt): cloak and teleport of kinds 21 on
-}
 
 ZV_UNBUILT void escort_frame(object &robot, unsigned objnum, ai_local_state &ai, fixed32 distance, int visibility)
 {

@@ -3,6 +3,7 @@
 
 #include "common/include/unbuilt.h"
 #include "similar/main/ai.h"
+#include "similar/main/aiboss.h"
 #include "similar/main/digiobj.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
@@ -125,9 +126,9 @@ bool robot_take_damage(objptridx robot, fixed32 damage, int killer_pnum)
 	++p.num_kills_level;
 	++p.num_kills_total;
 	if (boss)
-		ai_start_boss_death(robot);
+		ai_boss_dying_start(o);
 	else if (ZV_GAME >= 2 && ri && ri->death_roll)
-		ai_start_death_roll(robot);
+		ai_robot_dying_start(o);
 	else
 	{
 		if (ZV_GAME >= 2 && o.id == ROBOT_THIEF_ID)

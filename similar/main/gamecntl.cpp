@@ -7,6 +7,7 @@
 #include "common/include/unbuilt.h"
 #include "common/main/window.h"
 #include "common/raster/gr.h"
+#include "similar/main/aiboss.h"
 #include "similar/main/automap.h"
 #include "similar/main/bm.h"
 #include "similar/main/digiobj.h"
@@ -239,8 +240,8 @@ void cheat_effect(std::int32_t offset)
 		hud_message_text(HM_DEFAULT, word ? "Oh no, there goes Tokyo!" : "What have you done, I'm shrinking!!");
 		break;
 	case 84:
-		// TODO(unbuilt): makes a new guide-bot beside the ship
 		hud_message_text(HM_DEFAULT, "What's this? Another buddy bot!");
+		ai_spawn_guide_bot_at_player();
 		break;
 	case 88:
 		// TODO(unbuilt): the guide-bot takes its angry name, and its own back when calmed

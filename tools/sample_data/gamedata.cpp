@@ -543,6 +543,7 @@ zvtools::ham_file sample_ham_file()
 	models(h);
 	ship_and_reactor(h);
 	gauges_and_cockpits(h);
+	sample_boss_robots(h);
 	return h;
 }
 

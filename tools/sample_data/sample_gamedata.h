@@ -8,5 +8,10 @@ namespace zvsample {
 
 // Textures 0-23 are the catalogue's texture list; 24-27 and 28-31 the frames 1-4 of the two doors.
 zvtools::ham_file sample_ham_file();
+// Adds the boss, its death-rolling kin and the robot types its spew row names (tools/sample_data/bosses.cpp).
+void sample_boss_robots(zvtools::ham_file &h);
+// The first robot type with a boss kind, and the first other type with a death roll (0 when none).
+std::uint8_t sample_boss_type(const zvtools::ham_file &h);
+std::uint8_t sample_death_roll_type(const zvtools::ham_file &h);
 
 }
