@@ -2,6 +2,8 @@
 #include "similar/main/ai.h"
 
 #include "common/include/unbuilt.h"
+#include "second_game/main/escort.h"
+#include "second_game/main/thief.h"
 #include "similar/main/game.h"
 #include "similar/main/gameseq.h"
 #include "similar/main/laser.h"
@@ -179,7 +181,11 @@ void ai_init_level()
 	Boss_dying_sound_playing = false;
 	Gate_interval = 4 * zvc::F1_0 - fixed32((std::int64_t(Difficulty_level) * 2 * zvc::F1_0) / 3);
 	ai_reset_cloak_sightings();
-	escort_init_level();
+	if constexpr (ZV_GAME >= 2)
+	{
+		escort_init_level();
+		thief_reset_loot();
+	}
 	const bool last_level = ActiveMission && Current_level_num == ActiveMission->last_level;
 	Boss_teleport_interval = (last_level ? 10 : 7) * zvc::F1_0;
 	Boss_cloak_interval = (last_level ? 15 : 10) * zvc::F1_0;
@@ -216,11 +222,6 @@ ZV_UNBUILT void ai_reset_cloak_sightings()
 ZV_UNBUILT void ai_build_boss_areas(object &boss)
 {
 	(void)boss; // TODO(unbuilt): the boss's teleport and gate segment lists
-}
-
-ZV_UNBUILT void escort_init_level()
-{
-	// TODO(unbuilt): the guide-bot's state for a new level
 }
 
 ZV_UNBUILT void ai_steer_toward(object &robot, const vec3 &direction, int dot_based)
