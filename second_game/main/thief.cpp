@@ -2,10 +2,10 @@
 #include "second_game/main/thief.h"
 
 #include "common/misc/rand.h"
-#include "similar/arch/sdl/digi.h"
 #include "similar/main/ai.h"
 #include "similar/main/aipath.h"
 #include "similar/main/bm.h"
+#include "similar/main/digiobj.h"
 #include "similar/main/fireball.h"
 #include "similar/main/fuelcen.h"
 #include "similar/main/game.h"
@@ -194,7 +194,7 @@ bool thief_steal_from_player(object &thief, object &player)
 		return false;
 	thief_validate_loot();
 	Stolen_items[Stolen_item_index] = t.powerup;
-	digi_play_sample(SOUND_THIEF_STEAL, F1_0);
+	digi_play_2d_sound(SOUND_THIEF_STEAL, F1_0);
 	unsigned step = 1;
 	if (game_rand() > 20000)
 		++step;
