@@ -5,13 +5,17 @@
 #include "similar/main/ai.h"
 #include "similar/main/bm.h"
 #include "similar/main/game.h"
+#include "similar/main/newdemo.h"
+#include "similar/main/player.h"
 #include "similar/main/playsave.h"
 #include "tests/similar/menu/menu_fixture.h"
 #include "tests/support/sim_harness.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace ZV_NS {
 namespace {
@@ -92,6 +96,43 @@ TEST_F(EscortMenu, EscapeAndEnterCloseWithoutAGoal)
 		EXPECT_EQ(Escort_goal, ESCORT_GOAL_UNSPECIFIED);
 		EXPECT_EQ(game_clock_pause_count, paused_before);
 	}
+}
+
+}
+}
+
+namespace ZV_NS {
+namespace {
+
+TEST_F(EscortMenu, EnteredNameIsUsedAndSavedInThePilotFile)
+{
+	zvtest::temp_dir dir;
+	ASSERT_TRUE(PHYSFS_setWriteDir(dir.path().c_str()));
+	ASSERT_TRUE(PHYSFS_mount(dir.path().c_str(), nullptr, 1));
+	Player_num = 0;
+	Players[0].callsign = {};
+	std::strcpy(Players[0].callsign.data(), "tester");
+	demo_state = ND_STATE_NORMAL;
+	const auto old_name = PlayerCfg.guidebot_name_real;
+	push_key(SDLK_ESCAPE);
+	escort_enter_name();   // Escape keeps the name
+	EXPECT_EQ(PlayerCfg.guidebot_name_real, old_name);
+
+	PlayerCfg.guidebot_name = {};
+	push_key(SDLK_z, 'z');
+	push_key(SDLK_e, 'e');
+	push_key(SDLK_d, 'd');
+	push_key(SDLK_RETURN);
+	escort_enter_name();
+	EXPECT_STREQ(PlayerCfg.guidebot_name.data(), "zed");
+	EXPECT_STREQ(PlayerCfg.guidebot_name_real.data(), "zed");
+	const std::vector<std::uint8_t> plr = zvtools::read_file(dir.file("tester.plr"));
+	ASSERT_FALSE(plr.empty());
+	pilot_settings read{};
+	plr_file_read(plr, read);
+	EXPECT_STREQ(read.guidebot_name_real.data(), "zed");
+	PHYSFS_unmount(dir.path().c_str());
+	PHYSFS_setWriteDir(nullptr);
 }
 
 }
