@@ -10,6 +10,7 @@
 #include "similar/main/cntrlcen.h"
 #include "similar/main/fuelcen.h"
 #include "similar/main/game.h"
+#include "similar/main/gamecntl.h"
 #include "similar/main/multi.h"
 #include "similar/main/playsave.h"
 #include "similar/main/powerup.h"
@@ -319,6 +320,19 @@ TEST_F(Escort, ReleasedWhenItLeavesItsStartSegmentAndWaitsForThePlayer)
 	escort_frame(bot_obj(), n, ai, 30 * F1_0, 0);
 	ASSERT_EQ(Sim.hud.size(), 1u);
 	EXPECT_EQ(line(0), "Hey, your headlight's on!");
+}
+
+TEST_F(Escort, GameKeysAndPickupsReachTheGuideBot)
+{
+	Escort_released = true;
+	PlayerCfg.escorthotkeys = 1;
+	object &energy = powerup(0, POW_ENERGY);
+	EXPECT_TRUE(gamecntl_game_keys(zvc::KEY_SHIFTED | zvc::KEY_1));
+	EXPECT_EQ(Escort_goal, ESCORT_GOAL_ENERGY);
+	EXPECT_EQ(Escort_goal_objnum, int(&energy - Objects.items.data()));
+	obj_player_state(sim_ship())->energy = F1_0;
+	EXPECT_EQ(pick_up_powerup(vmobjptridx(unsigned(Escort_goal_objnum))), 1);
+	EXPECT_EQ(Escort_goal, ESCORT_GOAL_CONTROLCEN);
 }
 
 }

@@ -7,6 +7,8 @@
 #include "second_game/main/aisnipe.h"
 #include "similar/main/ai.h"
 #include "similar/main/bm.h"
+#include "similar/main/collide.h"
+#include "similar/main/damage.h"
 #include "similar/main/game.h"
 #include "similar/main/gameseq.h"
 #include "similar/main/laser.h"
@@ -347,6 +349,21 @@ TEST_F(Thief, SniperWaitsAttacksFiresBacksOffAndRetreats)
 	ai.mode = 3;
 	ai_sniper_frame(thief(), n, 30 * F1_0, 1, to_player);
 	EXPECT_EQ(ai.mode, AIM_SNIPE_WAIT);
+}
+
+TEST_F(Thief, GameContactStealsAndGameKillDropsTheLoot)
+{
+	thief().ctype.ai_info.mode = AIM_THIEF_ATTACK;
+	ps().powerup_flags = PLAYER_FLAGS_CLOAKED;
+	Stolen_items.fill(STOLEN_ITEM_NONE);
+	seed_for({draw::pass, draw::no_skip});
+	collide_object_pair(thief_obj, vmobjptridx(0u), thief().pos);
+	EXPECT_EQ(ps().powerup_flags, 0u);
+	EXPECT_EQ(Stolen_items[0], POW_CLOAK);
+	Robot_info[SIM_ROBOT_KIND].death_roll = 0;
+	EXPECT_TRUE(robot_take_damage(thief_obj, thief().shields + F1_0, 0));
+	EXPECT_EQ(powerups_of(POW_CLOAK), 1u);
+	EXPECT_EQ(Stolen_items[0], STOLEN_ITEM_NONE);
 }
 
 }
