@@ -519,7 +519,7 @@ zvtools::ham_file sample_ham_file()
 
 void sample_gamedata(sample_set &set)
 {
-	set.put_file("zorvane2.ham", zvtools::ham_build(sample_ham_file()));
+	set.put_file("zorvane2.ham", zvtools::ham_build(sample_second_game_ham_file()));
 }
 
 }

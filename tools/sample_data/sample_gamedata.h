@@ -8,5 +8,11 @@ namespace zvsample {
 
 // Textures 0-23 are the catalogue's texture list; 24-27 and 28-31 the frames 1-4 of the two doors.
 zvtools::ham_file sample_ham_file();
+// The second game's table: sample_ham_file with the guide-bot's and the thief's robot kinds and their
+// sounds (companions.cpp).
+zvtools::ham_file sample_second_game_ham_file();
+// The first robot kind with the guide-bot's (the thief's) flag, 255 none.
+std::uint8_t sample_guide_bot_kind(const zvtools::ham_file &h);
+std::uint8_t sample_thief_kind(const zvtools::ham_file &h);
 
 }
