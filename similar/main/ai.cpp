@@ -272,11 +272,6 @@ ZV_UNBUILT void ai_start_death_roll(objptridx robot)
 	(void)robot; // TODO(unbuilt): starts the robot's death roll
 }
 
-ZV_UNBUILT void ai_thief_killed()
-{
-	// TODO(unbuilt): the thief's stolen items are no longer held
-}
-
 ZV_UNBUILT void ai_escort_note_kill(const object &killer)
 {
 	(void)killer; // TODO(unbuilt): records the time for the guide-bot when a robot of its kind killed the player
@@ -285,12 +280,6 @@ ZV_UNBUILT void ai_escort_note_kill(const object &killer)
 ZV_UNBUILT void ai_track_player_cloak(std::uint32_t player_flags)
 {
 	(void)player_flags; // TODO(unbuilt): refreshes the robots' sightings of the player unless cloaked and unlit
-}
-
-
-ZV_UNBUILT void ai_buddy_powerup_taken(unsigned powerup_id)
-{
-	(void)powerup_id; // TODO(unbuilt): the guide-bot stops looking for an item of this kind
 }
 
 }
