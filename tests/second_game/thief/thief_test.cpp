@@ -366,5 +366,16 @@ TEST_F(Thief, GameContactStealsAndGameKillDropsTheLoot)
 	EXPECT_EQ(Stolen_items[0], STOLEN_ITEM_NONE);
 }
 
+TEST_F(Thief, LootFromOutsideIsCheckedAgainstThePowerupTable)
+{
+	N_powerup_types = 40;
+	Stolen_items = {POW_CLOAK, 39, 40, 254, 255, 0, 255, 255, 255, 255};
+	Stolen_item_index = 10;
+	thief_validate_loot();
+	const std::array<std::uint8_t, MAX_STOLEN_ITEMS> checked{POW_CLOAK, 39, 255, 255, 255, 0, 255, 255, 255, 255};
+	EXPECT_EQ(Stolen_items, checked);
+	EXPECT_EQ(Stolen_item_index, 0u);
+}
+
 }
 }
