@@ -5,6 +5,8 @@
 #include "common/include/valptridx.h"
 #include "common/main/console.h"
 #include "common/misc/rand.h"
+#include "second_game/main/escort.h"
+#include "second_game/main/thief.h"
 #include "similar/main/ai_pending.h"
 #include "similar/main/aifire.h"
 #include "similar/main/digiobj.h"
@@ -172,7 +174,11 @@ void ai_init_level()
 	Boss_dying_sound_playing = false;
 	Gate_interval = 4 * zvc::F1_0 - fixed32((std::int64_t(Difficulty_level) * 2 * zvc::F1_0) / 3);
 	ai_reset_cloak_sightings();
-	escort_init_level();
+	if constexpr (ZV_GAME >= 2)
+	{
+		escort_init_level();
+		thief_reset_loot();
+	}
 	const bool last_level = ActiveMission && Current_level_num == ActiveMission->last_level;
 	Boss_teleport_interval = (last_level ? 10 : 7) * zvc::F1_0;
 	Boss_cloak_interval = (last_level ? 15 : 10) * zvc::F1_0;
@@ -203,30 +209,14 @@ std::uint8_t robot_gun_weapon_type(const robot_info &ri, unsigned gun)
 	return ri.weapon_type;
 }
 
-ZV_UNBUILT void escort_init_level()
-{
-	// TODO(unbuilt): the guide-bot's state for a new level
-}
-
 ZV_UNBUILT void ai_note_reactor_attacked()
 {
 	// TODO(unbuilt): the robots learn that the player attacks the reactor
 }
 
-ZV_UNBUILT void ai_thief_killed()
-{
-	// TODO(unbuilt): the thief's stolen items are no longer held
-}
-
 ZV_UNBUILT void ai_escort_note_kill(const object &killer)
 {
 	(void)killer; // TODO(unbuilt): records the time for the guide-bot when a robot of its kind killed the player
-}
-
-
-ZV_UNBUILT void ai_buddy_powerup_taken(unsigned powerup_id)
-{
-	(void)powerup_id; // TODO(unbuilt): the guide-bot stops looking for an item of this kind
 }
 
 }
@@ -497,7 +487,7 @@ void recover_from_retries(robot_frame &f)
 		break;
 	case AIM_GOTO_OBJECT_MODE:
 		if constexpr (ZV_GAME >= 2)
-			Escort_goal_object = -1;
+			Escort_goal_objnum = -1;
 		break;
 	default:
 		break;
@@ -580,7 +570,7 @@ void companion_or_thief_step(robot_frame &f)
 		return;
 	fire_numbered_weapon(f.handle, f.robot.orient.forward, f.robot.pos, WEAPON_FLARE);
 	ai.next_fire = F1_0 / 2;
-	if (!Escort_allowed_to_talk)
+	if (!Escort_released)
 		ai.next_fire += zvc::game_rand() * 4;
 }
 

@@ -1,5 +1,6 @@
-// Stand-ins for the robot AI's neighbouring modules until they are built: the guide-bot, thief and
-// snipe steps do nothing, and every network claim is granted.
+// Stand-ins for the robot AI's neighbouring modules: every network claim is granted until the network's
+// robot module is built; and the first game, which has no guide-bot, thief or snipers, gets steps of
+// theirs that do nothing (the second game builds its own modules for them).
 #include "similar/main/ai_pending.h"
 
 #include "common/include/unbuilt.h"
@@ -7,35 +8,38 @@
 
 namespace ZV_NS {
 
-ZV_UNBUILT int Escort_goal_object = -1;        // TODO(unbuilt): the guide-bot's goal
-ZV_UNBUILT bool Escort_allowed_to_talk = false; // TODO(unbuilt): the guide-bot's message state
+#if ZV_GAME == 1
+int Escort_goal_objnum = -1;        // the first game has no guide-bot
+bool Escort_released = false;       // the first game has no guide-bot
 
-ZV_UNBUILT void escort_frame(object &robot, unsigned objnum, ai_local_state &ai, fixed32 distance, int visibility)
+void escort_frame(object &robot, unsigned objnum, ai_local_state &ai, fixed32 distance, int visibility)
 {
-	(void)robot, (void)objnum, (void)ai, (void)distance, (void)visibility; // TODO(unbuilt): the guide-bot's goals
+	(void)robot, (void)objnum, (void)ai, (void)distance, (void)visibility; // the first game has no guide-bot
 }
 
-ZV_UNBUILT void ai_sniper_frame(object &robot, unsigned objnum, fixed32 distance, int visibility,
+void ai_sniper_frame(object &robot, unsigned objnum, fixed32 distance, int visibility,
 	const vec3 &vector_to_player)
 {
-	(void)robot, (void)objnum, (void)distance, (void)visibility, (void)vector_to_player; // TODO(unbuilt): the snipe step
+	(void)robot, (void)objnum, (void)distance, (void)visibility, (void)vector_to_player; // the first game has no snipers
 }
 
-ZV_UNBUILT void thief_frame(object &robot, unsigned objnum, fixed32 distance, int visibility,
+void thief_frame(object &robot, unsigned objnum, fixed32 distance, int visibility,
 	const vec3 &vector_to_player)
 {
-	(void)robot, (void)objnum, (void)distance, (void)visibility, (void)vector_to_player; // TODO(unbuilt): the thief step
+	(void)robot, (void)objnum, (void)distance, (void)visibility, (void)vector_to_player; // the first game has no thief
 }
 
-ZV_UNBUILT void thief_respawn(unsigned robot_id)
+void thief_respawn(unsigned robot_id)
 {
-	(void)robot_id; // TODO(unbuilt): a dying thief on a secret level is made again
+	(void)robot_id; // the first game has no thief
 }
 
-ZV_UNBUILT void thief_steal_from_player(object &thief, object &player)
+bool thief_steal_from_player(object &thief, object &player)
 {
-	(void)thief, (void)player; // TODO(unbuilt): the thief steals an item
+	(void)thief, (void)player; // the first game has no thief
+	return false;
 }
+#endif
 
 ZV_UNBUILT int multibot_claim_robot(object &robot, unsigned objnum, int priority)
 {

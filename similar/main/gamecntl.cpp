@@ -27,6 +27,9 @@
 #include "similar/main/playsave.h"
 #include "similar/main/text.h"
 #include "similar/main/weapon.h"
+#if ZV_GAME >= 2
+#include "second_game/main/escort.h"
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -571,6 +574,18 @@ bool gamecntl_system_keys(int key)
 	case zvc::KEY_ALTED | zvc::KEY_F4:
 		show_player_names = !show_player_names;
 		return true;
+#if ZV_GAME >= 2
+	case zvc::KEY_SHIFTED | zvc::KEY_F4:
+		if (dead)
+			return false;
+		escort_show_goal_menu();
+		return true;
+	case zvc::KEY_ALTED | zvc::KEY_SHIFTED | zvc::KEY_F4:
+		if (dead)
+			return false;
+		escort_enter_name();
+		return true;
+#endif
 	case zvc::KEY_ALTED | zvc::KEY_MINUS:
 	case zvc::KEY_ALTED | zvc::KEY_SHIFTED | zvc::KEY_F11:
 		songs_play_previous();
@@ -588,7 +603,7 @@ bool gamecntl_system_keys(int key)
 		}
 		return false;
 	default:
-		// TODO(unbuilt): the network keys (messages, macros, netgame rules), the guide-bot menu and name, the CD keys
+		// TODO(unbuilt): the network keys (messages, macros, netgame rules), the CD keys
 		return false;
 	}
 }
@@ -623,7 +638,8 @@ bool gamecntl_game_keys(int key)
 		{
 			if (network_game())
 				hud_message_text(HM_DEFAULT, "No Guide-Bot in Multiplayer!");
-			// TODO(unbuilt): the guide-bot command of the key
+			else
+				escort_goal_key(key & ~zvc::KEY_SHIFTED);
 			game_flush_inputs();
 			return true;
 		}

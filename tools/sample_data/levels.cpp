@@ -48,7 +48,7 @@ constexpr std::uint8_t SPECIAL_FUELCEN = 1, SPECIAL_REACTOR = 3, SPECIAL_ROBOTMA
 constexpr std::uint8_t PW_ENERGY = 1, PW_SHIELD = 2, PW_LASER = 3, PW_KEY_BLUE = 4, PW_CONCUSSION_4 = 11,
 	PW_VULCAN = 13, PW_HOMING_4 = 19, PW_VULCAN_AMMO = 22;
 constexpr std::uint8_t AIB_NORMAL = 0x81, AIB_STATION = 0x85;
-constexpr std::uint8_t AIB_STILL = 0x80, AIB_BEHIND = 0x82, AIB_RUN_FROM = 0x83, AIB_FOLLOW = 0x86;
+constexpr std::uint8_t AIB_STILL = 0x80, AIB_BEHIND = 0x82, AIB_RUN_FROM = 0x83, AIB_SNIPE = 0x84, AIB_FOLLOW = 0x86;
 
 enum class look : std::uint8_t { hall_metal, cave_rock, corridor, long_hall, tunnel, reactor, closet };
 
@@ -562,6 +562,7 @@ zvtools::bytes build_level01(const zvtools::ham_file &ham)
 	L.robot(at_E(2, 1, 0), 2);
 	L.hostage(closet);
 	L.powerup(closet, PW_SHIELD, {0, 0, 4 * U});
+	L.robot(closet, sample_guide_bot_kind(ham), AIB_FOLLOW);   // caged until the wall is blasted
 	L.powerup(at_A(1, 1, 1), PW_ENERGY);
 	L.powerup(B[0], PW_LASER);
 	L.powerup(H[3], PW_KEY_BLUE);
@@ -651,6 +652,7 @@ zvtools::bytes build_level02(const zvtools::ham_file &ham)
 	L.robot(p2, 2);
 	L.robot(at_E(0, 1, 0), 0, AIB_BEHIND);
 	L.robot(at_E(2, 1, 1), 1);
+	L.robot(H[3], sample_thief_kind(ham), AIB_SNIPE);
 	L.hostage(closet);
 	L.hostage(B[3]);
 	L.powerup(at_A(3, 2), PW_ENERGY);
@@ -766,9 +768,10 @@ zvtools::bytes build_first_game_level(const zvtools::ham_file &ham)
 void sample_levels(sample_set &set)
 {
 	const zvtools::ham_file ham = sample_ham_file();
-	set.hog2.add("level01.rl2", build_level01(ham));
-	set.hog2.add("level02.rl2", build_level02(ham));
-	set.hog2.add("level03.rl2", build_level03(ham));
+	const zvtools::ham_file ham2 = sample_second_game_ham_file();
+	set.hog2.add("level01.rl2", build_level01(ham2));
+	set.hog2.add("level02.rl2", build_level02(ham2));
+	set.hog2.add("level03.rl2", build_level03(ham2));
 	// The second game's built-in mission: its archive is none of the known sizes, so the mission comes
 	// from this file.
 	set.hog2.add("zq2.mn2", std::string(
