@@ -495,6 +495,8 @@ ZV_SEAM_POINT void digi_suspend_sounds()
 		if (!(s.flags & SOF_USED) || s.channel < 0)
 			continue;
 		release_channel(s, true);
+		// Silent now: the first update after resuming sees the volume change and starts it again.
+		s.volume = 0;
 		if (!persistent(s))
 			free_record(s);
 	}
