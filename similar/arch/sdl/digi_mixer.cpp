@@ -81,7 +81,8 @@ bool convert(int index, const digi_sound &snd)
 		from_rate = zvc::Game_args.snd_digi_sample_rate;
 	}
 	SDL_AudioCVT cvt;
-	if (SDL_BuildAudioCVT(&cvt, AUDIO_U8, 1, from_rate, format, static_cast<Uint8>(channels), rate) < 0 ||
+	// SDL's rate search never ends for a rate of 0.
+	if (from_rate <= 0 || rate <= 0 || SDL_BuildAudioCVT(&cvt, AUDIO_U8, 1, from_rate, format, static_cast<Uint8>(channels), rate) < 0 ||
 		cvt.len_mult <= 0) {
 		zvc::console_printf(zvc::CON_DEBUG, "conversion of %d failed", index);
 		return false;

@@ -66,6 +66,7 @@ void DigiWorld::SetUp()
 	saved_args_ = zvc::Game_args;
 	saved_config_ = Game_config;
 	zvc::Game_args.sys_low_mem = false;
+	zvc::Game_args.snd_digi_sample_rate = 22050;
 	Game_config.ReverseStereo = false;
 	Game_config.DigiVolume = 8;
 	demo_state = ND_STATE_NORMAL;
