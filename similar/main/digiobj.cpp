@@ -170,8 +170,9 @@ int game_sound_of(int index)
 {
 	if (index < 0)
 		return -1;
+	// The game's own sounds only: the first game's table has 250 of the 254 entries.
 	const auto &table = translation_table();
-	for (std::size_t i = 0; i < table.size(); ++i)
+	for (std::size_t i = 0; i < std::min<std::size_t>(table.size(), MAX_SOUND_FILES); ++i)
 		if (table[i] == index)
 			return static_cast<int>(i);
 	return -1;

@@ -4,6 +4,31 @@
 
 #include <limits>
 
+namespace ZV_NS {
+
+// The demo recorder's sound events and the playback's object look-up, seen by the tests below.
+namespace digi_test {
+std::vector<std::string> Demo_events;
+object *Demo_found_object;
+}
+
+void newdemo_write_link_sound(int soundnum, const object &obj, zvc::fixed32, zvc::fixed32, int, int)
+{
+	digi_test::Demo_events.push_back("link " + std::to_string(soundnum) + " " + std::to_string(obj.signature));
+}
+void newdemo_write_unlink_sound(const object &obj)
+{
+	digi_test::Demo_events.push_back("unlink " + std::to_string(obj.signature));
+}
+void newdemo_write_sound(int soundnum) { digi_test::Demo_events.push_back("sound " + std::to_string(soundnum)); }
+object *newdemo_find_object_by_signature(int signature)
+{
+	digi_test::Demo_events.push_back("find " + std::to_string(signature));
+	return digi_test::Demo_found_object;
+}
+
+}
+
 namespace ZV_NS::digi_test {
 namespace {
 
@@ -263,6 +288,32 @@ TEST_F(SoundObjects, NoFreeRecordMeansNoSound)
 	Backend.calls.clear();
 	digi_attach_sound_to_side(1, 0, 4, centre(0), true, F1_0);
 	EXPECT_EQ(Backend.count("start"), 0);
+}
+
+TEST_F(SoundObjects, DemoRecordingWritesEachLinkOnceAndPlaybackFindsOwnersBySignature)
+{
+	Demo_events.clear();
+	Demo_found_object = nullptr;
+	const unsigned objnum = place_object(0, offset(centre(0), 0, 0, F1_0));
+	object &owner = Objects[objnum];
+	digi_attach_sound(2, owner, objnum, true, F1_0);
+	demo_state = ND_STATE_RECORDING;
+	digi_play_2d_sound(201, F1_0);   // recorded though it plays nothing
+	digi_update_sound_objects();
+	digi_update_sound_objects();
+	const std::string sig = std::to_string(owner.signature);
+	EXPECT_EQ(Demo_events, (std::vector<std::string>{"sound 201", "link 2 " + sig}));
+	// In playback the owner is the object of that signature, wherever it is now.
+	demo_state = ND_STATE_PLAYBACK;
+	Demo_events.clear();
+	Demo_found_object = &owner;
+	digi_update_sound_objects();
+	EXPECT_EQ(Demo_events, std::vector<std::string>{"find " + sig});
+	EXPECT_EQ(digi_sound_objects_playing(), 1);
+	Demo_found_object = nullptr;
+	digi_update_sound_objects();
+	EXPECT_EQ(digi_sound_objects_playing(), 0);
+	demo_state = ND_STATE_NORMAL;
 }
 
 }
