@@ -1,5 +1,5 @@
 // The sound mixing and the sound objects: the plain audio back end's mixer with 32 playing channels,
-// and the per-frame update of 150 sound objects in a mine of 512 cubes.
+// and the per-frame update of 150 sound objects in mines of 512 cubes.
 #include "similar/arch/sdl/digi_audio.h"
 #include "similar/main/bm.h"
 #include "similar/main/config.h"
@@ -74,10 +74,13 @@ void BM_plain_mixer_32_channels(benchmark::State &state)
 BENCHMARK(BM_plain_mixer_32_channels);
 
 // 150 persistent side sounds at random cubes; the listener moves every frame, so volumes and pans change.
+// Argument 0: a block of 8 x 8 x 8 cubes, each joined on all six sides (the path search's worst case);
+// 1: a corridor of 512 cubes, the sounds within reach of its first 16.
 void BM_sound_objects_update_150(benchmark::State &state)
 {
 	NumTextures = 10;
-	const auto bytes = zvtools::mine_grid(GRID, EDGE).build(true, 8);
+	const bool corridor = state.range(0) == 1;
+	const auto bytes = (corridor ? zvtools::mine_corridor(GRID * GRID * GRID, EDGE) : zvtools::mine_grid(GRID, EDGE)).build(true, 8);
 	load_mine_data_bytes(bytes, true, 8, false);
 	load_sounds();
 	init_object_table();
@@ -89,7 +92,7 @@ void BM_sound_objects_update_150(benchmark::State &state)
 	Viewer_object = &viewer;
 	std::mt19937 rng(11);
 	for (std::size_t i = 0; i < MAX_SOUND_OBJECTS; ++i) {
-		const int seg = static_cast<int>(rng() % Segments.count);
+		const int seg = static_cast<int>(rng() % (corridor ? 16 : Segments.count));
 		digi_attach_sound_to_side(0, seg, 0, segment_center_point(Segments[static_cast<std::size_t>(seg)]), true, zvc::F1_0);
 	}
 	const zvc::vec3 start = viewer.pos;
@@ -103,6 +106,6 @@ void BM_sound_objects_update_150(benchmark::State &state)
 	Viewer_object = nullptr;
 	digi_reset_sound_state();
 }
-BENCHMARK(BM_sound_objects_update_150)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_sound_objects_update_150)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }
