@@ -2,6 +2,9 @@
 // the queue, "-lowmem", deferred starts, suspend and resume.
 #include "tests/similar/digi/digi_fixture.h"
 
+#include "similar/arch/sdl/digi_audio.h"
+#include "similar/arch/sdl/digi_mixer.h"
+
 #include <limits>
 
 namespace ZV_NS {
@@ -95,6 +98,32 @@ TEST_F(SoundObjects, PlacedSoundToTheRightReachesTheBackEndAtFullRight)
 	digi_attach_sound_to_side(1, 0, 0, offset(centre(0), 5 * F1_0, 0, 0), false, F1_0);
 	ASSERT_EQ(Backend.count("start"), 1);
 	EXPECT_EQ(Backend.calls[0].pan, DIGI_PAN_RIGHT);
+}
+
+TEST_F(SoundObjects, TheFrontEndPicksItsBackEndAndForwardsEachCall)
+{
+	for (const bool plain : {true, false}) {
+		zvc::Game_args.snd_no_sdl_mixer = plain;
+		digi_select_backend();
+		const sound_backend &want = plain ? digi_audio_backend : digi_mixer_backend;
+		EXPECT_EQ(sound_backend_table.start_sound, want.start_sound) << plain;
+		EXPECT_EQ(sound_backend_table.is_playing, want.is_playing) << plain;
+	}
+	sound_backend_table = recording_table;
+	// The index reaches the back end as a signed 16-bit value, the pan within 0..0xFFFF.
+	EXPECT_EQ(digi_start_channel(0x18000, F1_0, 0x8000, 0, -1, -1, nullptr), -1);
+	EXPECT_EQ(digi_start_channel(0x10001, F1_0, 0x10000, 0, -1, -1, nullptr), 0);
+	EXPECT_EQ(Backend.calls.back(), (backend_call{"start", 0, F1_0, DIGI_PAN_RIGHT, 0}));
+	digi_set_channel_pan(0, -5);
+	EXPECT_EQ(Backend.calls.back(), (backend_call{"pan", 0, DIGI_PAN_LEFT}));
+	// Starting up resets the sound objects before the back end opens.
+	const unsigned robot = place_object(2, centre(2));
+	digi_attach_sound(1, Objects[robot], robot, true, F1_0);
+	ASSERT_EQ(digi_sound_objects_playing(), 1);
+	EXPECT_EQ(digi_startup(), 0);
+	EXPECT_EQ(digi_sound_objects_playing(), 0);
+	EXPECT_TRUE(std::none_of(LinkedSounds.begin(), LinkedSounds.end(), [](const linked_sound &s) { return s.flags != 0; }));
+	EXPECT_EQ(Backend.calls.back().op, "stop_all");
 }
 
 TEST_F(SoundObjects, FlatAndPannedSounds)
