@@ -433,7 +433,7 @@ int hmp_start_stream(hmp_song *song, bool loop)
 		song->stop = false;
 	}
 	while (song->filling) {
-		const int rc = fill_with_rewinds(*song, false, false);
+		const int rc = fill_with_rewinds(*song, false, true);
 		if (rc == -1) {
 			hmp_stop_stream(song);
 			return -1;
@@ -482,10 +482,8 @@ void hmp_stop_stream(hmp_song *song)
 
 void hmp_set_volume(hmp_song *song, int volume)
 {
-	if (!song)
-		return;
 	volume = volume < 0 ? 0 : volume > 128 ? 128 : volume;
-	if (song->stream)
+	if (song && song->stream)
 		for (unsigned ch = 0; ch < MIDI_CHANNELS; ++ch)
 			midi_stream_short_msg(song->stream,
 				controller(ch, 7, unsigned(volume * Channel_volume[ch] / 128)));

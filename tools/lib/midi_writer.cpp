@@ -158,7 +158,7 @@ std::vector<midi_track> sample_song_tracks(unsigned seed, unsigned bars, bool lo
 		for (unsigned n = 0; n < 8; ++n) {
 			const unsigned key = root + 12 + scale[next(8)];
 			melody.push_back(midi_note_on(wait, 0, key, 90 + next(30)));
-			melody.push_back(midi_note_off(beat / 2, 0, key));
+			melody.push_back(midi_note_on(beat / 2, 0, key, 0));
 			wait = 0;
 		}
 	}
@@ -183,7 +183,7 @@ std::vector<midi_track> sample_song_tracks(unsigned seed, unsigned bars, bool lo
 		for (unsigned e = 0; e < 8; ++e) {
 			const unsigned key = e % 4 == 0 ? 36 : e % 4 == 2 ? 38 : 42;
 			drums.push_back(midi_note_on(gap, 9, key, 110));
-			drums.push_back(midi_note_off(beat / 4, 9, key));
+			drums.push_back(midi_note_on(beat / 4, 9, key, 0));
 			gap = beat / 2 - beat / 4;
 		}
 	drums.push_back(midi_end_of_track(beat));

@@ -36,7 +36,7 @@ bytes hmp_file(std::uint32_t ticks_per_second, const std::vector<midi_track> &tr
 // A standard MIDI file, format 1; each track gets an end of track unless it ends with one.
 bytes smf_file(std::uint16_t division, const std::vector<midi_track> &tracks);
 
-// A procedural song: an empty first track, then a melody, a bass line and drums over bars of four beats
+// A procedural song (the melody and drums release their notes with a velocity of 0): an empty first track, then a melody, a bass line and drums over bars of four beats
 // at 120 ticks per second, each track closed by an end of track. With loop markers, controllers 110 and
 // 111 on the melody's channel bracket the bars after the first.
 std::vector<midi_track> sample_song_tracks(unsigned seed, unsigned bars, bool loop_markers);
