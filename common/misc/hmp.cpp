@@ -535,7 +535,7 @@ void hmp_reset()
 		} else {
 			// Bounded in real time: the game clock may not move while we wait.
 			std::uint32_t waited = 0;
-			while (!(header.flags & MIDI_HDR_DONE) && waited < RESET_WAIT_MS) {
+			while (!(header.flags & MIDI_HDR_DONE) && waited < RESET_WAIT_MS && midi_has_output()) {
 				timer_delay_ms(1);
 				++waited;
 			}
@@ -543,7 +543,9 @@ void hmp_reset()
 				console_printf(2, "hmp_reset: Timeout waiting for MHDR_DONE");
 		}
 		midi_out_unprepare_header(out, &header);
-		timer_delay_ms(RESET_SETTLE_MS);
+		// A synthesiser needs the time to settle; without an output there is nothing to wait for.
+		if (midi_has_output())
+			timer_delay_ms(RESET_SETTLE_MS);
 	}
 	for (unsigned ch = 0; ch < MIDI_CHANNELS; ++ch)
 		midi_out_short_msg(out, controller(ch, 7, unsigned(Music_volume * 100 / 128)));

@@ -116,6 +116,12 @@ void midi_set_sink(const midi_sink *sink, std::uint32_t sample_rate)
 	Sample_rate = sample_rate ? sample_rate : MIDI_DEFAULT_SAMPLE_RATE;
 }
 
+bool midi_has_output()
+{
+	std::lock_guard lock(Midi_lock);
+	return Have_sink;
+}
+
 std::uint64_t midi_clock_sample()
 {
 	std::lock_guard lock(Midi_lock);

@@ -62,6 +62,8 @@ struct midi_sink
 
 // Sets the output (null: no device, events are dropped) and the clock's sample rate.
 void midi_set_sink(const midi_sink *sink, std::uint32_t sample_rate = MIDI_DEFAULT_SAMPLE_RATE);
+// Whether an output sink is set (a device to play on).
+bool midi_has_output();
 // The sample clock: samples rendered since the program started.
 std::uint64_t midi_clock_sample();
 
