@@ -40,6 +40,7 @@ protected:
 	{
 		physfs_dir::SetUp();
 		zvc::Game_args = {};
+		zvc::Game_args.dbg_verbosity = 2;   // the players' log lines reach the scroll-back
 		ZV_NS::config_set_defaults();
 		zvc::timer_set_tick_source([] { return 0u; }, [](std::uint32_t) {});
 		ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0);
