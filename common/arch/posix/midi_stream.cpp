@@ -352,6 +352,9 @@ void midi_stream_render(std::uint32_t samples)
 
 void midi_stream_pump()
 {
+	// An output device renders the stream from its own callback, which moves the clock.
+	if (midi_has_output())
+		return;
 	using clock = std::chrono::steady_clock;
 	static clock::time_point last = clock::now();
 	static std::uint64_t carry_us = 0;

@@ -2,8 +2,9 @@
 // takes queued buffers of short events (delta ticks, stream id, event word), plays them against a
 // sample clock and hands every event, stamped with its sample, to the output sink; a spent buffer goes
 // back to the opener's buffer-done callback. The clock moves only when midi_stream_render is called
-// (a test, with exact sample counts) or midi_stream_pump (the program's idle pass, with the real time
-// passed). Without a sink (no output device) the events are dropped: songs play out silently. The
+// (a test, with exact sample counts; the synthesiser of midi_synth.h, from the audio output's callback)
+// or midi_stream_pump (the program's idle pass, with the real time passed, while no output is set).
+// Without a sink (no output device) the events are dropped: songs play out silently. The
 // open streams, the sink and the sample rate are global; the streams list empties as they close.
 #pragma once
 
@@ -98,7 +99,8 @@ int midi_out_close(midi_out *out);
 // Advances the clock of every running stream by a number of samples, handing each event due to the
 // sink at its sample and spent buffers to their callbacks.
 void midi_stream_render(std::uint32_t samples);
-// Advances the clock by the real time passed since the last pump (at most a quarter second at once).
+// Advances the clock by the real time passed since the last pump (at most a quarter second at once);
+// nothing while an output sink is set, since the output's renderer moves the clock then.
 void midi_stream_pump();
 
 }

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <strings.h>
 #include <vector>
@@ -214,15 +215,22 @@ int mixer_music_play(const char *name, int loop, music_hook hook)
 	mixer_music_stop();
 	if (!name || !std::strrchr(name, '.'))
 		return 0;
+	const char *error = nullptr;
 	if (has_extension(name, "hmp")) {
-		zvc::hmp_convert_to_smf(name, Music_image);
+		// A damaged song is the player's file: it fails to load like any other, it never ends the program.
+		try {
+			zvc::hmp_convert_to_smf(name, Music_image);
+		} catch (const std::runtime_error &) {
+			Music_image.clear();
+			error = "bad HMP";
+		}
 		if (!Music_image.empty())
 			load_from_image();
 	}
-	if (!Music)
+	if (!Music && !error)
 		load_music(name);
 	if (!Music) {
-		zvc::console_printf(zvc::CON_FATAL, "Music %s could not be loaded: %s", name, Mix_GetError());
+		zvc::console_printf(zvc::CON_FATAL, "Music %s could not be loaded: %s", name, error ? error : Mix_GetError());
 		Mix_HaltMusic();
 		Music_image.clear();
 		return 0;

@@ -11,8 +11,8 @@ using music_hook = void (*)();
 // Plays a music file by its extension: "hmp" through the MIDI stream, "mid", "ogg", "flac" and "mp3"
 // through SDL_mixer; stops what played before. 1 when music plays.
 int music_play_file(const char *name, int loop, music_hook hook);
-// Plays a file through SDL_mixer's music (an HMP converted first; throws std::runtime_error "bad HMP").
-// hook runs when the music ends (mixer_music_stop when null). 1 when it plays.
+// Plays a file through SDL_mixer's music (an HMP converted first; a damaged one fails to load with
+// "bad HMP" as the error). hook runs when the music ends (mixer_music_stop when null). 1 when it plays.
 int mixer_music_play(const char *name, int loop, music_hook hook);
 void mixer_music_stop();
 // The music volume setting (0..8).
