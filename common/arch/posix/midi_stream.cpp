@@ -122,6 +122,12 @@ bool midi_has_output()
 	return Have_sink;
 }
 
+void *midi_sink_context()
+{
+	std::lock_guard lock(Midi_lock);
+	return Have_sink ? Sink.context : nullptr;
+}
+
 std::uint64_t midi_clock_sample()
 {
 	std::lock_guard lock(Midi_lock);

@@ -65,6 +65,8 @@ struct midi_sink
 void midi_set_sink(const midi_sink *sink, std::uint32_t sample_rate = MIDI_DEFAULT_SAMPLE_RATE);
 // Whether an output sink is set (a device to play on).
 bool midi_has_output();
+// The context of the sink set (null without one): tells an output whether it is the one in use.
+void *midi_sink_context();
 // The sample clock: samples rendered since the program started.
 std::uint64_t midi_clock_sample();
 

@@ -19,8 +19,12 @@ namespace {
 constexpr const char *DEFAULT_SOUND_FONT = "/usr/share/sounds/sf2/default-GM.sf2";
 
 // The synthesiser and the block being rendered. Render holds the lock for a whole block; the sink's
-// calls come from inside it (the stream's render), so they take no lock of their own.
+// calls come from inside it (the stream's render), so they take no lock of their own. Messages sent
+// from another thread meanwhile (a reset, a volume change) go to the library, whose calls are thread
+// safe, and apply from its next step; only the rendering thread touches the block.
 std::mutex Synth_lock;
+thread_local bool In_render = false;
+int Sink_tag;                     // the sink's context: tells our sink from another one
 fluid_settings_t *Settings = nullptr;
 fluid_synth_t *Synth = nullptr;
 std::int16_t *Block = nullptr;
@@ -45,7 +49,7 @@ std::int16_t to_s16(float v)
 // Renders the block up to (not including) the stream's sample, clamped to the block.
 void render_to(std::uint64_t sample)
 {
-	if (!Block || sample <= Block_start)
+	if (!In_render || !Block || sample <= Block_start)
 		return;
 	const std::uint64_t offset = sample - Block_start;
 	const std::uint32_t end = offset < Block_frames ? std::uint32_t(offset) : Block_frames;
@@ -151,7 +155,7 @@ bool midi_synth_open(std::uint32_t sample_rate)
 		}
 	}
 	setenv("SDL_SOUNDFONTS", font.c_str(), 1);
-	const midi_sink sink{synth_short, synth_long, nullptr};
+	const midi_sink sink{synth_short, synth_long, &Sink_tag};
 	midi_set_sink(&sink, sample_rate);
 	return true;
 }
@@ -160,7 +164,8 @@ void midi_synth_close()
 {
 	if (!midi_synth_is_open())
 		return;
-	midi_set_sink(nullptr);
+	if (midi_synth_is_output())
+		midi_set_sink(nullptr);
 	std::lock_guard lock(Synth_lock);
 	free_synth();
 }
@@ -171,10 +176,16 @@ bool midi_synth_is_open()
 	return Synth != nullptr;
 }
 
+bool midi_synth_is_output()
+{
+	return midi_sink_context() == &Sink_tag;
+}
+
 void midi_synth_render(std::int16_t *out, std::uint32_t frames)
 {
 	std::lock_guard lock(Synth_lock);
-	if (!Synth) {
+	// Another sink set meanwhile owns the stream's clock: this output only keeps silent.
+	if (!Synth || !midi_synth_is_output()) {
 		std::memset(out, 0, std::size_t(frames) * 2 * sizeof *out);
 		return;
 	}
@@ -182,8 +193,10 @@ void midi_synth_render(std::int16_t *out, std::uint32_t frames)
 	Block_start = midi_clock_sample();
 	Block_frames = frames;
 	Block_done = 0;
+	In_render = true;
 	midi_stream_render(frames);
 	render_to(Block_start + frames);
+	In_render = false;
 	Block = nullptr;
 }
 

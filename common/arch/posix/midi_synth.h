@@ -20,7 +20,10 @@ bool midi_synth_open(std::uint32_t sample_rate);
 // Clears the stream's sink and frees the synthesiser.
 void midi_synth_close();
 bool midi_synth_is_open();
-// Renders frames of interleaved stereo signed 16-bit samples into out (silence when not open).
+// Whether the synthesiser is the stream's sink (another sink may have been set since it opened).
+bool midi_synth_is_output();
+// Renders frames of interleaved stereo signed 16-bit samples into out, moving the stream's clock
+// (silence, the clock left alone, when not open or not the stream's sink).
 void midi_synth_render(std::int16_t *out, std::uint32_t frames);
 
 }

@@ -212,6 +212,8 @@ int mixer_music_play(const char *name, int loop, music_hook hook)
 		Exit_hook_registered = true;
 		std::atexit(free_music_at_exit);
 	}
+	// The MIDI song holds SDL_mixer's music hook, which would silence the mixer's own music.
+	midi_stop();
 	mixer_music_stop();
 	if (!name || !std::strrchr(name, '.'))
 		return 0;

@@ -120,12 +120,14 @@ void write_wav(const std::string &path, const std::vector<std::int16_t> &s)
 	f.write(reinterpret_cast<const char *>(s.data()), std::streamsize(bytes));
 }
 
-// One piano note: on at 0.2 s, released at 0.5 s (100 ticks a second).
+// One piano note: on at 0.2 s, released at 0.5 s (100 ticks a second); the song lasts until a
+// controller at 3.5 s. A song this short is repeated to fill the stream's first buffers, so the
+// silence after it is looked for before the repeat.
 std::vector<zvtools::midi_track> one_note()
 {
 	using namespace zvtools;
 	return {{midi_program(0, 0, 0), midi_controller(0, 0, 7, 127), midi_note_on(20, 0, 60, 110),
-		midi_note_off(30, 0, 60), midi_end_of_track(0)}};
+		midi_note_off(30, 0, 60), midi_controller(300, 0, 7, 127), midi_end_of_track(0)}};
 }
 
 TEST(midi_sound_font, first_existing_font_of_the_setting_else_the_default)
@@ -173,13 +175,13 @@ TEST_F(midi_synth, opening_makes_it_the_sink_and_names_the_font_for_the_mixer)
 TEST_F(midi_synth, a_note_sounds_from_its_sample_and_the_song_ends_in_silence)
 {
 	const std::string name = put_song("note.hmp", one_note(), 100);
-	const std::vector<std::int16_t> s = render_song(name, 4.0, 1024);
+	const std::vector<std::int16_t> s = render_song(name, 3.5, 1024);
 	const std::size_t on = RATE / 5, off = RATE / 2;
 	// The synthesiser applies events at its own 64-frame steps.
 	const std::size_t start = first_sound(s);
 	EXPECT_GE(start, on);
 	EXPECT_LT(start, on + 64);
-	const level before = measure(s, 0, on), playing = measure(s, on, off), after = measure(s, 3 * RATE, 4 * RATE);
+	const level before = measure(s, 0, on), playing = measure(s, on, off), after = measure(s, 5 * RATE / 2, 7 * RATE / 2);
 	EXPECT_EQ(before.peak, 0);
 	EXPECT_GT(playing.rms, 300) << "peak " << playing.peak;
 	EXPECT_LT(after.peak, 8) << "rms while playing " << playing.rms;

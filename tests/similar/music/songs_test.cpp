@@ -2,6 +2,8 @@
 #include "tests/similar/music/music_support.h"
 #include "tests/support/fake_cd.h"
 
+#include "common/arch/posix/midi_synth.h"
+
 #include <vector>
 
 using namespace ZV_NS;
@@ -119,6 +121,33 @@ TEST_F(songs, midi_play_file_restarts_the_song_and_stops_it_without_a_name)
 	ASSERT_TRUE(write_file(dir.file("bad.hmp"), bytes{'H', 'M', 'I'}));
 	EXPECT_EQ(midi_play_file("bad.hmp", 0), 0);
 	EXPECT_EQ(midi_play_file("missing.hmp", 0), 0);
+}
+
+TEST_F(songs, midi_song_plays_through_the_synthesiser_in_the_mixers_music_hook)
+{
+	put_song("s.hmp");
+	put_song("t.mid");
+	ASSERT_EQ(midi_play_file("s.hmp", 1), 1);
+	EXPECT_TRUE(zvc::midi_synth_is_output());
+	EXPECT_NE(Mix_GetMusicHookData(), nullptr) << "the hook is lent to the synthesiser";
+	// The mixer's own music takes the hook back: the two exclude each other.
+	ASSERT_EQ(music_play_file("t.mid", 1, nullptr), 1);
+	EXPECT_EQ(Mix_GetMusicHookData(), nullptr);
+	EXPECT_NE(Mix_PlayingMusic(), 0);
+	ASSERT_EQ(music_play_file("s.hmp", 1, nullptr), 1);
+	EXPECT_EQ(Mix_PlayingMusic(), 0);
+	EXPECT_NE(Mix_GetMusicHookData(), nullptr);
+	midi_stop();
+	EXPECT_EQ(Mix_GetMusicHookData(), nullptr) << "given back when the song stops";
+	// Without an audio output nothing can be heard: 0, said once.
+	Mix_CloseAudio();
+	EXPECT_EQ(midi_play_file("s.hmp", 1), 0);
+	EXPECT_EQ(midi_play_file("s.hmp", 1), 0);
+	int said = 0;
+	for (std::size_t i = 0; i < zvc::CON_SCROLLBACK_LINES; ++i)
+		said += std::strstr(zvc::console_scrollback(i).line, "MIDI music is off: no audio output") != nullptr;
+	EXPECT_EQ(said, 1);
+	ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0);
 }
 
 TEST_F(songs, cd_level_songs_follow_the_track_order)
