@@ -83,13 +83,20 @@ void free_current_song()
 	Current_song = nullptr;
 }
 
+// At exit: the song and the synthesiser (a hook still set renders silence once it is gone).
+void free_at_exit()
+{
+	free_current_song();
+	zvc::midi_synth_close();
+}
+
 }
 
 int midi_play_file(const char *name, int loop)
 {
 	if (!Exit_hook_registered) {
 		Exit_hook_registered = true;
-		std::atexit(free_current_song);
+		std::atexit(free_at_exit);
 	}
 	if (Song_playing)
 		midi_stop_song();

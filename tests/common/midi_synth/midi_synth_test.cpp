@@ -1,6 +1,7 @@
 // The software synthesiser behind the MIDI stream: the sound font search, a song rendered with sample
 // counts chosen by the test (silent before its first note and after its end, sounding in between), the
-// same sound however the blocks are cut, and a WAV file of a sample song to listen to.
+// same sound however the blocks are cut, the music volume's scaling, and WAV files of the sample songs
+// to listen to.
 #include "common/arch/posix/midi_stream.h"
 #include "common/arch/posix/midi_synth.h"
 #include "common/arch/sdl/timer.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -66,13 +68,16 @@ protected:
 		EXPECT_TRUE(zvtools::write_file(dir.file(name), zvtools::hmp_file(tps, tracks)));
 		return name;
 	}
-	// Plays a song and renders seconds of it in blocks of block frames (stereo, interleaved).
-	std::vector<std::int16_t> render_song(const std::string &name, double seconds, std::uint32_t block)
+	// Plays a song at a music volume (0..128) and renders seconds of it in blocks of block frames
+	// (stereo, interleaved).
+	std::vector<std::int16_t> render_song(const std::string &name, double seconds, std::uint32_t block,
+		int volume = 128)
 	{
 		const hmp_song_ptr song = hmp_load(name.c_str());
 		EXPECT_TRUE(song);
 		if (!song)
 			return {};
+		hmp_set_volume(song.get(), volume);
 		EXPECT_EQ(hmp_start_stream(song.get(), false), 0);
 		std::vector<std::int16_t> out(std::size_t(seconds * RATE) * 2);
 		const std::size_t frames = out.size() / 2;
@@ -197,16 +202,42 @@ TEST_F(midi_synth, the_sound_does_not_depend_on_how_the_blocks_are_cut)
 	EXPECT_EQ(even, uneven);
 }
 
-TEST_F(midi_synth, sample_song_rendered_to_a_wav_file)
+TEST_F(midi_synth, the_music_volume_scales_the_songs_volume_controllers)
 {
-	const std::string name = put_song("sample.hmp", zvtools::sample_song_tracks(1, 4, true),
-		zvtools::SAMPLE_SONG_TICKS_PER_SECOND);
-	const std::vector<std::int16_t> s = render_song(name, 8.0, 1024);
-	EXPECT_GT(measure(s, 0, s.size() / 2).rms, 300);
-	const std::string wav = (std::filesystem::path(zvtest::picture_dir()).parent_path() / "test-sounds" /
-		"midi_sample_song.wav").string();
-	write_wav(wav, s);
-	EXPECT_EQ(std::filesystem::file_size(wav), 44 + s.size() * 2);
+	// The song sets its channel volume to 127; the music volume scales what is sent: 127 x v / 128.
+	const std::string name = put_song("note.hmp", one_note(), 100);
+	std::vector<double> rms;
+	for (const int volume : {128, 64, 16, 0}) {
+		midi_synth_close();
+		ASSERT_TRUE(midi_synth_open(RATE));
+		const std::vector<std::int16_t> s = render_song(name, 0.5, 1024, volume);
+		rms.push_back(measure(s, RATE / 5, RATE / 2).rms);
+	}
+	EXPECT_GT(rms[0], 300);
+	EXPECT_LT(rms[1], rms[0] * 0.7) << "half the music volume is clearly quieter";
+	EXPECT_GT(rms[1], rms[0] * 0.05);
+	EXPECT_LT(rms[2], rms[1] * 0.7);
+	EXPECT_LT(rms[3], 1.0) << "music volume 0 is silent";
+}
+
+TEST_F(midi_synth, sample_songs_rendered_to_wav_files)
+{
+	ASSERT_TRUE(PHYSFS_mount((zvtest::sample_dir() + "/zorvane2.hog").c_str(), nullptr, 1));
+	const std::filesystem::path out = std::filesystem::path(zvtest::picture_dir()).parent_path() / "test-sounds";
+	for (const char *name : {"zorvane.hmp", "briefing.hmp", "endlevel.hmp", "endgame.hmp", "credits.hmp",
+		"game01.hmp", "game02.hmp"}) {
+		SCOPED_TRACE(name);
+		midi_synth_close();
+		ASSERT_TRUE(midi_synth_open(RATE));
+		const std::vector<std::int16_t> s = render_song(name, 10.0, 1024);
+		// Every second of the song has something playing (several channels, no long rests).
+		for (std::size_t second = 0; second < 10; ++second)
+			EXPECT_GT(measure(s, second * RATE, (second + 1) * RATE).rms, 100) << "second " << second;
+		const std::string wav = (out / (std::string(name, std::strlen(name) - 4) + ".wav")).string();
+		write_wav(wav, s);
+		EXPECT_EQ(std::filesystem::file_size(wav), 44 + s.size() * 2);
+	}
+	PHYSFS_unmount((zvtest::sample_dir() + "/zorvane2.hog").c_str());
 }
 
 }

@@ -4,6 +4,7 @@
 
 #include "common/misc/rand.h"
 #include "similar/main/hud.h"
+#include "tests/support/ogg_writer.h"
 
 #include <algorithm>
 #include <thread>
@@ -102,6 +103,36 @@ TEST_F(jukebox, lists_music_files_of_a_folder_in_the_search_path_or_outside_it)
 	EXPECT_EQ(Game_config.CMLevelMusicTrack, (std::array<int, 2>{-1, -1}));
 	EXPECT_TRUE(zvtest::console_has("Jukebox music could not be found!"));
 	EXPECT_EQ(jukebox_play(), 0);
+}
+
+TEST_F(jukebox, ogg_files_play_from_a_playlist_and_long_paths_are_never_cut)
+{
+	zvtest::temp_dir outside;
+	ASSERT_TRUE(zvtest::write_ogg_tone(outside.file("tone.ogg"), 0.5));
+	// Deep enough that the playlist's folder joined to the entry passes the file name buffer's 260.
+	const std::string deep = std::string(60, 'd') + "/" + std::string(60, 'e') + "/" + std::string(60, 'f') +
+		"/" + std::string(60, 'g');
+	std::filesystem::create_directories(outside.file(deep));
+	ASSERT_TRUE(zvtest::write_ogg_tone(outside.file(deep + "/deep.ogg"), 0.5));
+	const std::string text = "tone.ogg\n" + deep + "/deep.ogg\n";
+	ASSERT_TRUE(zvtools::write_file(outside.file("list.m3u"), zvtools::bytes(text.begin(), text.end())));
+	set_path(Game_config.CMLevelMusicPath, outside.file("list.m3u"));
+	Game_config.MusicType = MUSIC_TYPE_CUSTOM;
+	jukebox_load();
+	ASSERT_EQ(jukebox_count(), 2);
+	ASSERT_GT(std::strlen(jukebox_entry(1)), 260u);
+	Game_config.CMLevelMusicTrack[0] = 0;
+	EXPECT_EQ(jukebox_play(), 1);
+	EXPECT_NE(Mix_PlayingMusic(), 0) << "the Ogg file plays through SDL_mixer";
+	// The long path is used whole, never cut to the name of another file.
+	Game_config.CMLevelMusicTrack[0] = 1;
+	EXPECT_EQ(jukebox_play(), 1);
+	EXPECT_NE(Mix_PlayingMusic(), 0);
+	// A name under the user's folder that would pass the buffer fails with the load message.
+	const std::string home_name = "~/" + std::string(300, 'h') + ".ogg";
+	EXPECT_EQ(music_play_file(home_name.c_str(), 0, nullptr), 0);
+	EXPECT_TRUE(zvtest::console_has(("Music " + home_name.substr(0, 40)).c_str()));
+	EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST_F(jukebox, playlist_skips_comments_and_blank_lines_and_reads_paths_from_its_folder)
