@@ -130,10 +130,18 @@ std::string midi_find_sound_font()
 	return usable_file(DEFAULT_SOUND_FONT) ? DEFAULT_SOUND_FONT : std::string();
 }
 
+std::string midi_name_sound_font()
+{
+	const std::string font = midi_find_sound_font();
+	if (!font.empty())
+		setenv("SDL_SOUNDFONTS", font.c_str(), 1);
+	return font;
+}
+
 bool midi_synth_open(std::uint32_t sample_rate)
 {
 	midi_synth_close();
-	const std::string font = midi_find_sound_font();
+	const std::string font = midi_name_sound_font();
 	if (font.empty() || !sample_rate)
 		return false;
 	{
@@ -154,7 +162,6 @@ bool midi_synth_open(std::uint32_t sample_rate)
 			return false;
 		}
 	}
-	setenv("SDL_SOUNDFONTS", font.c_str(), 1);
 	const midi_sink sink{synth_short, synth_long, &Sink_tag};
 	midi_set_sink(&sink, sample_rate);
 	return true;

@@ -13,6 +13,9 @@ namespace zvc {
 // The sound font to play with: the first existing file SDL_SOUNDFONTS names (a list split at ':' or
 // ';'), else the system's default General MIDI font; empty when there is none.
 std::string midi_find_sound_font();
+// The font found, also set as SDL_SOUNDFONTS so MIDI files that SDL_mixer plays sound alike (the
+// setting left alone when there is none).
+std::string midi_name_sound_font();
 // Opens the synthesiser at the sample rate with the font found and makes it the stream's sink; also
 // sets SDL_SOUNDFONTS to that font, so music files played by other means sound alike. False (and the
 // sink left alone) without a font or when the library fails.

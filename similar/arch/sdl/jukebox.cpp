@@ -1,6 +1,7 @@
 // Music files through SDL_mixer and the MIDI stream, and the jukebox of the player's own level music.
 #include "similar/arch/sdl/jukebox.h"
 
+#include "common/arch/posix/midi_synth.h"
 #include "common/arch/sdl/rbaudio.h"
 #include "common/main/console.h"
 #include "common/misc/hmp.h"
@@ -217,6 +218,8 @@ int mixer_music_play(const char *name, int loop, music_hook hook)
 	mixer_music_stop();
 	if (!name || !std::strrchr(name, '.'))
 		return 0;
+	// MIDI files through SDL_mixer play with the font the MIDI stream's synthesiser uses.
+	zvc::midi_name_sound_font();
 	const char *error = nullptr;
 	if (has_extension(name, "hmp")) {
 		// A damaged song is the player's file: it fails to load like any other, it never ends the program.

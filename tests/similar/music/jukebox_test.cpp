@@ -5,6 +5,11 @@
 #include "common/misc/rand.h"
 #include "similar/main/hud.h"
 #include "tests/support/ogg_writer.h"
+#include "tests/support/test_support.h"
+
+#include "common/arch/posix/midi_synth.h"
+
+#include <physfs.h>
 
 #include <algorithm>
 #include <thread>
@@ -67,6 +72,22 @@ TEST_F(jukebox, plays_a_file_by_its_extension)
 	EXPECT_EQ(mixer_music_play("fast.hmp", 0, nullptr), 0);
 	EXPECT_TRUE(zvtest::console_has("Music fast.hmp could not be loaded: bad HMP"));
 	EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+TEST_F(jukebox, sample_songs_converted_play_through_sdl_mixer_with_the_synthesisers_font)
+{
+	unsetenv("SDL_SOUNDFONTS");
+	ASSERT_TRUE(PHYSFS_mount((zvtest::sample_dir() + "/zorvane2.hog").c_str(), nullptr, 1));
+	for (const char *name : {"zorvane.hmp", "briefing.hmp", "endlevel.hmp", "endgame.hmp", "credits.hmp",
+		"game01.hmp", "game02.hmp"}) {
+		EXPECT_EQ(mixer_music_play(name, 0, nullptr), 1) << name << ": " << Mix_GetError();
+		EXPECT_NE(Mix_PlayingMusic(), 0) << name;
+	}
+	mixer_music_stop();
+	PHYSFS_unmount((zvtest::sample_dir() + "/zorvane2.hog").c_str());
+	const char *const fonts = std::getenv("SDL_SOUNDFONTS");
+	ASSERT_NE(fonts, nullptr);
+	EXPECT_EQ(std::string(fonts), zvc::midi_find_sound_font());
 }
 
 TEST_F(jukebox, lists_music_files_of_a_folder_in_the_search_path_or_outside_it)
