@@ -149,7 +149,7 @@ void restart_music()
 {
 	music_stop();
 	if (game_is_running())
-		music_start_for_level(Current_level_num);
+		music_start_for_level(Current_level_num, 0);
 	else
 		music_start_slot(0, 1);
 }
