@@ -16,6 +16,7 @@
 #include "similar/main/player.h"
 #include "similar/main/playsave.h"
 #include "similar/main/ravidov.h"
+#include "similar/main/credits.h"
 #include "similar/main/titles.h"
 #include "tests/similar/menu/menu_fixture.h"
 
