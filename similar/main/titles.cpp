@@ -920,12 +920,16 @@ ZV_SEAM_POINT void run_briefing(const char *filename, int level)
 		return;
 	}
 	const bool first_game = ActiveMission ? ActiveMission->kind == MISSION_KIND_FIRST_GAME : ZV_GAME == 1;
-	const int section_level = first_game && level == 1 ? 0 : level;
-	std::string section = briefing_section(text, section_level);
+	// A first-game mission briefs level 1 with the introduction.
+	const int brief_level = first_game && level == 1 ? 0 : level;
+	// An ending file of its own holds the ending as its first section.
+	const bool own_ending_file = ActiveMission && std::strcmp(filename, ActiveMission->ending_text_filename.data()) == 0 &&
+		std::strcmp(filename, ActiveMission->briefing_text_filename.data()) != 0;
+	std::string section = briefing_section(text, own_ending_file ? 0 : brief_level);
 	if (section.empty())
 		return;
 	auto d = std::make_unique<briefing_window_data>();
-	briefing_start(d->br, std::move(section), level, first_game);
+	briefing_start(d->br, std::move(section), brief_level, first_game);
 	zvc::gr_canvas &screen = zvc::gr_current_screen->canvas;
 	if (first_game && briefing_next_screen(d->br))
 		load_briefing_screen(screen, d->br, d->br.screen.bs_name.data());

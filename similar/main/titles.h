@@ -5,7 +5,8 @@
 //
 // A briefing file is a list of sections, each ended by "$S": the mission's introduction (level 0) comes
 // first and level n's section is the one after the n-th "$S"; "$S" inside a comment line or written as
-// "$$S" does not count. A level whose section is not in the file has no briefing.
+// "$$S" does not count. A level whose section is not in the file has no briefing. A mission's ending
+// file of its own (not its briefing file) holds the ending as its first section.
 #pragma once
 
 #include "common/raster/colour.h"
