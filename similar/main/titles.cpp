@@ -172,15 +172,21 @@ void skip_line(const std::string &t, std::size_t &p)
 		;
 }
 
-// The argument of a code: spaces skipped, then the characters up to a space or the line's end; the rest
-// of the line is dropped.
-std::string get_name(const std::string &t, std::size_t &p)
+// The argument of a code: spaces skipped, then the characters up to a space or the line's end.
+std::string get_word(const std::string &t, std::size_t &p)
 {
 	while (p < t.size() && t[p] == ' ')
 		++p;
 	std::string s;
 	while (p < t.size() && t[p] != ' ' && t[p] != '\t' && t[p] != '\n' && t[p] != '\r')
 		s += t[p++];
+	return s;
+}
+
+// A name with the rest of its line dropped.
+std::string get_name(const std::string &t, std::size_t &p)
+{
+	std::string s = get_word(t, p);
 	skip_line(t, p);
 	return s;
 }
@@ -204,13 +210,6 @@ int get_number(const std::string &t, std::size_t &p)
 	return int(neg ? -n : n);
 }
 
-// A number and then the rest of the line dropped.
-int get_line_number(const std::string &t, std::size_t &p)
-{
-	const int n = get_number(t, p);
-	skip_line(t, p);
-	return n;
-}
 
 void scale_box(briefing_screen &s)
 {
@@ -255,7 +254,8 @@ void stop_typing_sound(briefing_state &br)
 
 void load_default_screen(zvc::gr_canvas &canvas, briefing_state &br)
 {
-	load_briefing_screen(canvas, br, screen_is_high_res() ? "end01b.pcx" : "end01.pcx");
+	const bool high = screen_is_high_res() && zvc::PHYSFSX_exists("end01b.pcx");
+	load_briefing_screen(canvas, br, high ? "end01b.pcx" : "end01.pcx");
 }
 
 // The page is cleared: the background shows again and typing starts at the box's top.
@@ -294,13 +294,15 @@ void load_bbm_picture(briefing_state &br, const std::string &name)
 		br.picture.reset();
 		return;
 	}
-	zvc::gr_bitmap_remap_to_palette(*br.picture, pal, -1, -1);
+	zvc::gr_bitmap_remap_to_palette(*br.picture, pal, 255, -1);   // 255 stays transparent
 }
 
 // "$Z": the picture, or its high-resolution "b" variant when that exists and the screen is high
 // resolution, or when the plain one does not exist.
 void load_z_screen(zvc::gr_canvas &canvas, briefing_state &br, const std::string &name)
 {
+	if (name.empty())
+		return;
 	if (name.size() >= BRIEFING_NAME_BYTES - 1) {
 		report_script_fault("screen name too long:", name);
 		return;
@@ -308,8 +310,13 @@ void load_z_screen(zvc::gr_canvas &canvas, briefing_state &br, const std::string
 	std::string b = name;
 	const std::size_t dot = b.rfind('.');
 	b.insert(dot == std::string::npos ? b.size() : dot, "b");
-	const bool plain_exists = zvc::PHYSFSX_exists(name.c_str());
-	const bool b_exists = zvc::PHYSFSX_exists(b.c_str());
+	const bool plain_exists = zvc::PHYSFSX_exists(name.c_str()) && !zvc::PHYSFSX_is_directory(name.c_str());
+	const bool b_exists = zvc::PHYSFSX_exists(b.c_str()) && !zvc::PHYSFSX_is_directory(b.c_str());
+	if (!plain_exists && !b_exists) {
+		// A script naming a picture the mission does not have keeps the screen it shows.
+		report_script_fault("missing screen in $Z:", name);
+		return;
+	}
 	const std::string &use = b_exists && (screen_is_high_res() || !plain_exists) ? b : name;
 	load_briefing_screen(canvas, br, use.c_str());
 }
@@ -754,7 +761,7 @@ bool briefing_step_text(zvc::gr_canvas &canvas, briefing_state &br)
 		br.done = true;
 		return false;
 	}
-	const char ch = t[p];
+	char ch = t[p];
 	const bool line_start = p == 0 || t[p - 1] == '\n';
 	if (ch == ';' && line_start) {
 		skip_line(t, p);
@@ -768,7 +775,8 @@ bool briefing_step_text(zvc::gr_canvas &canvas, briefing_state &br)
 		switch (code) {
 		case '$':
 		case ';':
-			--p;   // typed as an ordinary character below
+			ch = code;   // typed as an ordinary character below
+			--p;
 			break;
 		case 'A':
 			return true;
@@ -776,7 +784,7 @@ bool briefing_step_text(zvc::gr_canvas &canvas, briefing_state &br)
 			load_bbm_picture(br, get_name(t, p));
 			return true;
 		case 'C':
-			br.colour = unsigned(std::clamp(get_line_number(t, p), 1, int(BRIEFING_COLOURS)) - 1);
+			br.colour = unsigned(std::clamp(get_number(t, p), 1, int(BRIEFING_COLOURS)) - 1);
 			return true;
 		case 'D':
 			define_screen(br, t, p);
@@ -805,7 +813,7 @@ bool briefing_step_text(zvc::gr_canvas &canvas, briefing_state &br)
 				// TODO(unbuilt): the movie player shows the robot movie of the letter looping in the robot view
 				skip_line(t, p);
 			} else {
-				const int n = get_line_number(t, p);
+				const int n = get_number(t, p);
 				if (n < 0 || unsigned(n) >= N_robot_types)
 					report_script_fault("robot number out of range in $R:", std::to_string(n));
 				else
@@ -817,10 +825,10 @@ bool briefing_step_text(zvc::gr_canvas &canvas, briefing_state &br)
 			br.done = true;
 			return false;
 		case 'T':
-			br.tab_stop = std::clamp(get_line_number(t, p), 0, 320);
+			br.tab_stop = std::clamp(get_number(t, p), 0, 320);
 			return true;
 		case 'U': {
-			const int n = get_line_number(t, p);
+			const int n = get_number(t, p);
 			if (n < 1 || unsigned(n) > Briefing_screen_count)
 				report_script_fault("screen number out of range in $U:", std::to_string(n));
 			else
@@ -828,7 +836,8 @@ bool briefing_step_text(zvc::gr_canvas &canvas, briefing_state &br)
 			return true;
 		}
 		case 'Z':
-			load_z_screen(canvas, br, get_name(t, p));
+			// The line's end stays: the line skip takes it.
+			load_z_screen(canvas, br, get_word(t, p));
 			br.line_skip = 1;
 			return true;
 		default:

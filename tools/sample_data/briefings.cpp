@@ -161,6 +161,7 @@ void sample_briefings(sample_set &set)
 	add(set.hog2, "devlogo.pcx", screen_picture(320, 200, zvtools::SAMPLE_GREENS, 20, pal));
 	add(set.hog2, "devlogob.pcx", screen_picture(640, 480, zvtools::SAMPLE_GREENS, 40, pal));
 	add(set.hog2, "warning.pcx", screen_picture(320, 200, zvtools::SAMPLE_ROCK, 25, pal));
+	add(set.hog2, "warningb.pcx", screen_picture(640, 480, zvtools::SAMPLE_ROCK, 50, pal));
 	// Loose files: the main menu offers its order item only when the order picture exists.
 	set.put_file("orderzq2.pcx", screen_picture(320, 200, zvtools::SAMPLE_LIGHTS, 10, pal));
 	set.put_file("orderzq2b.pcx", screen_picture(640, 480, zvtools::SAMPLE_LIGHTS, 20, pal));
@@ -169,6 +170,7 @@ void sample_briefings(sample_set &set)
 	add(set.hog1, "endreg.txb", zvtools::text_file_from_lines(First_game_ending_lines, true));
 	add(set.hog1, "credits.tex", zvtools::text_file_from_lines(Credits_lines, false));
 	add(set.hog1, "brief01.pcx", screen_picture(320, 200, zvtools::SAMPLE_BLUES, 9, pal));
+	add(set.hog1, "robot1.bbm", bbm_picture(pal));
 	add(set.hog1, "brief02.pcx", screen_picture(320, 200, zvtools::SAMPLE_METAL, 7, pal));
 	zvtools::bytes texture = screen_picture(320, 200, zvtools::SAMPLE_ROCK, 5, pal);
 	scramble(texture);
