@@ -15,6 +15,7 @@
 #include "similar/main/menu.h"
 #include "similar/main/player.h"
 #include "similar/main/text.h"
+#include "common/include/unbuilt.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -309,7 +310,7 @@ std::string scores_levels_text(const high_score_entry &e)
 	return s;
 }
 
-void scores_view(const high_score_entry *entry, int highlighted)
+ZV_SEAM_POINT void scores_view(const high_score_entry *entry, int highlighted)
 {
 	auto d = std::make_unique<scores_window_data>();
 	scores_read(d->file);
@@ -327,7 +328,7 @@ void scores_view(const high_score_entry *entry, int highlighted)
 	zvc::key_flush();
 }
 
-void scores_record_if_high()
+ZV_SEAM_POINT void scores_record_if_high()
 {
 	high_score_file f;
 	scores_read(f);

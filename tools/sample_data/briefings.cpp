@@ -80,6 +80,7 @@ const std::vector<std::string> Briefing_lines = {
 	"$P",
 	"$S",
 	"$Zbrief02.pcx",
+	"$Nbrfani",
 	"$C1Level 1: the first sample mine.",
 	"$C2Find the reactor behind the doors.",
 	"$P",

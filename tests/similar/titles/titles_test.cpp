@@ -153,6 +153,54 @@ TEST_F(Titles, notitles_skips_the_start_up_pictures_and_the_order_screen)
 	EXPECT_GE(now() - start, 3000u);
 }
 
+// What start-up showed: the movies asked for and, from the flips, each picture's colour in turn.
+std::vector<std::string> Shown;
+
+void record_picture()
+{
+	const zvc::gr_bitmap &bm = zvc::gr_current_screen->canvas.bitmap;
+	const std::string pic = "pic " + std::to_string(bm.pixels[(bm.height / 2) * unsigned(bm.row_size) + bm.width / 2]);
+	if (Shown.empty() || Shown.back() != pic)
+		Shown.push_back(pic);
+}
+
+}
+
+#if ZV_GAME >= 2
+namespace ZV_NS {
+bool movie_play(const char *name, bool, bool)
+{
+	Shown.push_back(std::string("movie ") + name);
+	return false;
+}
+}
+#endif
+
+namespace {
+
+TEST_F(Titles, start_up_shows_movies_logos_and_the_title_in_order)
+{
+	// Pictures of one colour each, high-resolution names at 640x480 (the low-resolution ones must not show).
+	struct pic { const char *name; std::uint8_t colour; };
+	const std::vector<pic> pics = ZV_GAME == 1
+		? std::vector<pic>{{"publogoh.pcx", 12}, {"logoh.pcx", 13}, {"zorvaneh.pcx", 15}, {"logo.pcx", 30}}
+		: std::vector<pic>{{"pre_i1b.pcx", 10}, {"pre_i2b.pcx", 11}, {"publogob.pcx", 12}, {"devlogob.pcx", 13},
+			{"oem1b.pcx", 14}, {"zorvaneb.pcx", 15}, {"pre_i1.pcx", 30}, {"oem1.pcx", 31}};
+	for (const pic &p : pics) {
+		const std::vector<std::uint8_t> pixels(64 * 40, p.colour);
+		const zvtools::bytes b = zvtools::pcx_file(64, 40, pixels.data(), 64, zvc::gr_game_palette);
+		put(p.name, std::string(b.begin(), b.end()));
+	}
+	Shown.clear();
+	zvc::event_set_flip(record_picture);
+	show_startup_titles();
+	const std::vector<std::string> expected = ZV_GAME == 1
+		? std::vector<std::string>{"pic 12", "pic 13", "pic 15"}
+		: std::vector<std::string>{"movie pre_i.mve", "pic 10", "pic 11", "movie intro.mve", "movie titles.mve",
+			"pic 12", "pic 13", "pic 14", "pic 15"};
+	EXPECT_EQ(Shown, expected);
+}
+
 TEST_F(Titles, the_first_existing_title_picture_is_shown)
 {
 	EXPECT_FALSE(show_first_title_screen("nothere.pcx", nullptr, "nor.pcx"));
