@@ -122,6 +122,7 @@ protected:
 	// Boxes to close: while one is the front window and no input waits, the clock's reading queues the
 	// Esc that closes it (a box of texts only closes on Esc), so each modal box gets its own key.
 	static inline int boxes_to_close = 0;
+	static inline SDLKey accept_key = SDLK_ESCAPE;
 	static std::uint32_t scripted_ticks()
 	{
 		if (boxes_to_close > 0 && zvc::window_get_front() && zvc::window_get_front() != current_game_window &&
@@ -132,13 +133,17 @@ protected:
 			{
 				SDL_Event ev{};
 				ev.type = Uint8(type);
-				ev.key.keysym.sym = SDLK_ESCAPE;
+				ev.key.keysym.sym = accept_key;
 				SDL_PushEvent(&ev);
 			}
 		}
 		return test_clock::ticks();
 	}
-	static void accept_next_menu() { ++boxes_to_close; }
+	static void accept_next_menu(SDLKey key = SDLK_ESCAPE)
+	{
+		accept_key = key;
+		++boxes_to_close;
+	}
 	static void screenshot(const std::string &name)
 	{
 		const zvc::gr_canvas &screen = zvc::gr_current_screen->canvas;
@@ -220,7 +225,7 @@ TEST_F(PlayThrough, SampleMissionFromANewGameThroughEveryLevelBackToTheMenus)
 		const unsigned rescued = Players[0].hostages_rescued_total + Players[0].hostages_on_board;
 		const end_level_bonus bonus = expected_bonus();
 		Intro_calls.clear();
-		accept_next_menu();
+		accept_next_menu(SDLK_RETURN);   // a player goes on from the score screen with Enter
 		const int result = complete_level(false);
 		EXPECT_EQ(Players[0].score, score + bonus.total()) << "the score screen adds its bonuses once";
 		EXPECT_EQ(Players[0].hostages_rescued_total, rescued);
