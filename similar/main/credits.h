@@ -9,12 +9,12 @@ namespace ZV_NS {
 
 constexpr int CREDITS_SCROLL_MS = 25;       // the text rises one pixel per this many milliseconds
 
-// Scrolls the credits (the built-in ones for null, else the named ".ctb" file: plain text, or scrambled
-// when the ".txb" of that name exists) in their own window and returns when it closes: at a key, a left
+// Scrolls the credits (the built-in ones for null, else the named file: a ".ctb" or ".txb" file is
+// scrambled, any other is plain text) in their own window and returns when it closes: at a key, a left
 // click, or when the last line has left the screen.
 void credits_show(const char *filename);
 // The lines of the credits: the file's lines, else (null name, or a file that can't be read) the
-// built-in ones. A line starting with "!" is dropped (a comment), one starting with "$" is a heading.
+// archive's "credits.txb" or "credits.tex", else the built-in ones. A line starting with "!" is dropped (a comment), one starting with "$" is a heading.
 std::vector<std::string> credits_lines(const char *filename);
 
 }

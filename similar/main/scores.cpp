@@ -31,6 +31,8 @@ namespace {
 constexpr std::size_t TXT_HIGH_SCORES = 7;
 constexpr std::size_t TXT_OK = 35;
 constexpr std::size_t TXT_DIFFICULTY_0 = 13;
+constexpr std::size_t TXT_KILLS = 88;
+constexpr std::size_t TXT_HOSTAGE = 375;
 constexpr std::size_t TXT_HIGH_SCORE_NAME = 408;
 constexpr std::size_t TXT_HIGH_SCORE_SCORE = 409;
 constexpr std::size_t TXT_HIGH_SCORE_SKILL = 410;
@@ -115,26 +117,31 @@ void draw_scores(zvc::gr_canvas &canvas, const scores_window_data &d)
 	const std::uint8_t heading = zvc::gr_find_closest_colour(31, 26, 5);
 	const std::uint8_t highlight = zvc::gr_find_closest_colour(63, 63, 20);
 	gr_canvas_set_font_colours(canvas, heading, -1);
-	const int cols[] = {X(24), X(36), X(110), X(160), X(205), X(262)};
+	// place, name, score, levels, skill, kill ratio, hostage ratio, time
+	const int cols[] = {X(20), X(26), X(80), X(124), X(160), X(202), X(234), X(272)};
 	const int head_y = Y(46);
 	gr_draw_string(canvas, cols[1], head_y, text_string(TXT_HIGH_SCORE_NAME));
 	gr_draw_string(canvas, cols[2], head_y, text_string(TXT_HIGH_SCORE_SCORE));
 	gr_draw_string(canvas, cols[3], head_y, text_string(TXT_HIGH_SCORE_LEVELS));
 	gr_draw_string(canvas, cols[4], head_y, text_string(TXT_HIGH_SCORE_SKILL));
-	gr_draw_string(canvas, cols[5], head_y, text_string(TXT_HIGH_SCORE_TIME));
+	gr_draw_string(canvas, cols[5], head_y, text_string(TXT_KILLS));
+	gr_draw_string(canvas, cols[6], head_y, text_string(TXT_HOSTAGE));
+	gr_draw_string(canvas, cols[7], head_y, text_string(TXT_HIGH_SCORE_TIME));
 	for (std::size_t i = 0; i < MAX_HIGH_SCORES; ++i) {
 		const high_score_entry &e = d.file.stats[i];
 		const int y = Y(59 + int(i) * 9);
 		gr_canvas_set_font_colours(canvas, int(i) == d.highlighted ? highlight : normal, -1);
-		font_printf(canvas, cols[0] - X(6), y, "%d.", int(i + 1));
+		font_printf(canvas, cols[0] - X(11), y, "%d.", int(i + 1));
 		if (!e.name[0])
 			continue;
 		gr_draw_string(canvas, cols[1], y, e.name.data());
 		font_printf(canvas, cols[2], y, "%d", int(e.score));
 		gr_draw_string(canvas, cols[3], y, scores_levels_text(e).c_str());
 		gr_draw_string(canvas, cols[4], y, text_string(TXT_DIFFICULTY_0 + std::size_t(std::clamp<int>(e.diff_level, 0, 4))));
+		font_printf(canvas, cols[5], y, "%d%%", int(e.kill_ratio));
+		font_printf(canvas, cols[6], y, "%d%%", int(e.hostage_ratio));
 		const int t = std::max(0, int(e.seconds));
-		font_printf(canvas, cols[5], y, "%d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+		font_printf(canvas, cols[7], y, "%d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
 	}
 	gr_canvas_set_font_colours(canvas, heading, -1);
 	const char *saying = d.file.cool_saying.data();

@@ -7,6 +7,7 @@
 #include "common/main/console.h"
 #include "common/main/window.h"
 #include "common/mathlib/vecmat.h"
+#include "common/projection/view.h"
 #include "common/misc/args.h"
 #include "common/misc/error.h"
 #include "common/misc/physfsx.h"
@@ -381,6 +382,9 @@ void draw_robot_view(zvc::gr_canvas &canvas, briefing_state &br)
 	auto view = zvc::gr_canvas_create_sub(canvas, unsigned(137 * w / 320), unsigned(54 * h / 200),
 		unsigned(165 * w / 320), unsigned(137 * h / 200));
 	br.robot_angle += 0x200;
+	// The view's own frame: the eye at the origin looking down z, the model before it.
+	zvc::view_begin_frame(*view);
+	zvc::view_set_camera({}, zvc::MAT3_IDENTITY, zvc::F1_0);
 	const zvc::mat3 m = zvc::mat3_from_angles({0, 0, zvc::angle16(br.robot_angle)});
 	polyobj_draw_model_preview(*view, Robot_info[unsigned(br.robot_num)].model_num, m);
 }
@@ -430,16 +434,6 @@ struct briefing_window_data {
 	briefing_state br;
 };
 
-// Next page: the waiting page is left and the screen cleared (the next table screen for first-game
-// missions).
-void next_page(zvc::gr_canvas &canvas, briefing_state &br)
-{
-	br.new_page = false;
-	if (br.first_game_mission && briefing_next_screen(br))
-		load_briefing_screen(canvas, br, br.screen.bs_name.data());
-	clear_page(br);
-}
-
 // Types the rest of the page at once.
 void finish_page(zvc::gr_canvas &canvas, briefing_state &br)
 {
@@ -459,7 +453,7 @@ zvc::window_event_result briefing_handler(zvc::window *wind, const zvc::window_e
 	using zvc::window_event_result;
 	const auto page_key = [&]() {
 		if (br.new_page)
-			next_page(wind->canvas(), br);
+			briefing_next_page(wind->canvas(), br);
 		else
 			finish_page(wind->canvas(), br);
 		return br.done ? window_event_result::close : window_event_result::handled;
@@ -737,6 +731,18 @@ void load_briefing_screen(zvc::gr_canvas &canvas, briefing_state &br, const char
 		scale_box(br.screen);
 	}
 	zvc::gr_canvas_stretch_blit(canvas, *br.background);
+}
+
+void briefing_next_page(zvc::gr_canvas &canvas, briefing_state &br)
+{
+	br.new_page = false;
+	br.robot_num = -1;
+	br.robot_movie = 0;
+	br.picture.reset();
+	br.anim_name.clear();
+	if (br.first_game_mission && briefing_next_screen(br))
+		load_briefing_screen(canvas, br, br.screen.bs_name.data());
+	clear_page(br);
 }
 
 bool briefing_next_screen(briefing_state &br)

@@ -117,6 +117,9 @@ void load_briefing_screen(zvc::gr_canvas &canvas, briefing_state &br, const char
 bool briefing_step_text(zvc::gr_canvas &canvas, briefing_state &br);
 // Redraws the page: background, typed characters, cursor, robot view, picture and animation.
 void briefing_draw(zvc::gr_canvas &canvas, briefing_state &br);
+// Leaves the waiting page: the page is cleared with its robot, picture and animation, and a first-game
+// mission's briefing moves to its next table screen.
+void briefing_next_page(zvc::gr_canvas &canvas, briefing_state &br);
 // Moves to the next entry of the screen table for the level being briefed (first-game missions); false
 // when there is none.
 bool briefing_next_screen(briefing_state &br);

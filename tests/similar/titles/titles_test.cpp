@@ -4,10 +4,15 @@
 #include "similar/main/titles.h"
 
 #include "common/misc/physfsx.h"
+#include "common/raster/draw2d.h"
 #include "similar/2d/pcx.h"
+#include "similar/main/bm.h"
 #include "similar/main/credits.h"
+#include "similar/main/gamedata.h"
+#include "similar/main/piggy.h"
 #include "similar/main/player.h"
 #include "similar/main/scores.h"
+#include "similar/main/titles_pending.h"
 #include "tests/similar/menu/menu_fixture.h"
 #include "tools/lib/text_writer.h"
 
@@ -211,15 +216,21 @@ TEST_F(Titles, the_first_existing_title_picture_is_shown)
 
 // ---- The briefing interpreter
 
-// Runs a script until its page waits or it ends, the typing delay always passed.
-void run_script(briefing_state &br, const std::string &text, int level = 0)
+// Runs a briefing until its page waits or it ends, the typing delay always passed.
+void step_page(briefing_state &br)
 {
-	briefing_start(br, text, level, false);
 	zvc::gr_canvas &cv = zvc::gr_current_screen->canvas;
 	for (int guard = 0; guard < 20000 && !br.done && !br.new_page; ++guard) {
 		br.last_char_time = zvc::timer_query() - BRIEFING_TYPE_DELAY;
 		briefing_step_text(cv, br);
 	}
+}
+
+// Runs a script (of a second-game mission) until its page waits or it ends.
+void run_script(briefing_state &br, const std::string &text, int level = 0)
+{
+	briefing_start(br, text, level, false);
+	step_page(br);
 }
 
 std::string typed(const briefing_state &br)
@@ -411,6 +422,164 @@ TEST_F(Titles, a_scrambled_picture_reads_like_the_plain_one)
 	zvc::gr_bitmap_free_data(a);
 	zvc::gr_bitmap_free_data(b);
 	EXPECT_NE(pcx_load_scrambled_file("nothere.xxx", b, pb), PCX_ERROR_NONE);
+}
+
+// ---- The typing sound and the sample briefings
+
+std::vector<std::string> Sound_calls;   // what the briefings asked of the sound channels
+
+}
+
+namespace ZV_NS {
+int digi_start_channel(int soundnum, zvc::fixed32 volume, int, int looping, int, int, linked_sound *)
+{
+	Sound_calls.push_back("start " + std::to_string(soundnum) + (looping ? " looping" : "") +
+		(volume == zvc::fixed32(1) << 16 ? " full" : ""));
+	return 4;
+}
+void digi_halt_channel(int channel) { Sound_calls.push_back("halt " + std::to_string(channel)); }
+}
+
+namespace {
+
+TEST_F(Titles, the_typing_sound_plays_while_a_page_types_in_second_game_missions)
+{
+	put("snd.tex", "$Zbrief01.pcx\nab$P\ncd$S\n");
+	for (int i = 0; i < 30; ++i)
+		Script.push_back(key_event(SDLK_a, false));   // passes without input while page 1 types
+	script_key(SDLK_SPACE, ' ');                      // turns the page; page 2 ends the briefing
+	Sound_calls.clear();
+	run_briefing("snd.tex", 0);
+	EXPECT_EQ(zvc::window_get_front(), nullptr);
+	// Without a mission the first-game program briefs as for a first-game mission: silently.
+	const std::vector<std::string> expected = ZV_GAME == 1 ? std::vector<std::string>{}
+		: std::vector<std::string>{"start 95 looping full", "halt 4", "start 95 looping full", "halt 4"};
+	EXPECT_EQ(Sound_calls, expected);
+}
+
+TEST_F(Titles, a_first_game_briefing_walks_the_screen_table_of_its_level)
+{
+	briefing_state intro;
+	briefing_start(intro, "$S", 0, true);
+	std::vector<std::string> names;
+	while (briefing_next_screen(intro))
+		names.push_back(intro.screen.bs_name.data());
+	EXPECT_EQ(names, (std::vector<std::string>{"brief01.pcx", "brief02.pcx", "brief03.pcx"}));
+	briefing_state ending;
+	briefing_start(ending, "$S", 2, true);
+	ASSERT_TRUE(briefing_next_screen(ending));
+	EXPECT_STREQ(ending.screen.bs_name.data(), "end01.pcx");
+	// The box of (23, 40, 274, 140) in 320 x 200 units, on the 640 x 480 screen.
+	EXPECT_EQ(ending.screen.text_ulx, 46);
+	EXPECT_EQ(ending.screen.text_uly, 96);
+	EXPECT_EQ(ending.screen.text_width, 548);
+	EXPECT_EQ(ending.screen.text_height, 336);
+	EXPECT_EQ(ending.text_x, 46);
+	EXPECT_FALSE(briefing_next_screen(ending));
+}
+
+// The sample archive's game data (bitmaps and robots) for the animations and the robot view.
+struct sample_game_data {
+	sample_game_data()
+	{
+		EXPECT_TRUE(PHYSFS_mount(zvtest::game_sample_dir().c_str(), nullptr, 1));
+		zvc::Game_args.snd_no_sound = true;
+		gamedata_init();   // fatal when it fails
+		if constexpr (ZV_GAME == 2)
+			piggy_init_pigfile("groupa.pig");
+	}
+	~sample_game_data()
+	{
+		gamedata_close();
+		PHYSFS_unmount(zvtest::game_sample_dir().c_str());
+	}
+};
+
+TEST_F(Titles, the_sample_briefings_type_their_pages_with_animation_and_robot)
+{
+	sample_game_data data;
+	std::string text;
+	if constexpr (ZV_GAME == 2) {
+		// Level 1's page: the 15-frame animation of the bitmap archive plays back and forth over it.
+		ASSERT_TRUE(briefing_read_text("briefing", text));
+		briefing_state br;
+		run_script(br, briefing_section(text, 1), 1);
+		EXPECT_TRUE(br.new_page);
+		EXPECT_EQ(br.anim_name, "brfani");
+		zvc::gr_canvas &cv = zvc::gr_current_screen->canvas;
+		std::vector<int> frames;
+		for (unsigned i = 0; i < 2 * 14 * BRIEFING_ANIM_HOLD; ++i) {
+			briefing_draw(cv, br);
+			if (frames.empty() || frames.back() != br.anim_frame)
+				frames.push_back(br.anim_frame);
+		}
+		std::vector<int> expected;
+		for (int f = 0; f <= 14; ++f)
+			expected.push_back(f);
+		for (int f = 13; f >= 0; --f)
+			expected.push_back(f);
+		EXPECT_EQ(frames, expected);
+		// The frame is drawn in its box: the box's middle is not the background's colour there.
+		const zvc::gr_bitmap &bm = cv.bitmap;
+		const unsigned ax = 88 * 640 / 128 + 64 * 640 / 320 / 2, ay = 45 * 480 / 200 + 64 * 480 / 200 / 2;
+		const std::uint8_t drawn = bm.pixels[ay * unsigned(bm.row_size) + ax];
+		save("briefing_animation");
+		zvc::gr_canvas_stretch_blit(cv, *br.background);
+		EXPECT_NE(drawn, bm.pixels[ay * unsigned(bm.row_size) + ax]);
+	} else {
+		// The first game's sample briefing over the screen table: three pages, the robot on the second,
+		// the scrambled background on the last.
+		for (int page = 0; page < 3; ++page) {
+			for (int i = 0; i < 200; ++i)
+				Script.push_back(key_event(SDLK_a, false));
+			script_key(SDLK_SPACE, ' ');
+		}
+		run_briefing("briefing.txb", 1);
+		EXPECT_EQ(zvc::window_get_front(), nullptr);
+		EXPECT_EQ(Script_pos, Script.size());
+		// The same pages one by one.
+		ASSERT_TRUE(briefing_read_text("briefing", text));
+		briefing_state br;
+		briefing_start(br, briefing_section(text, 0), 0, true);
+		zvc::gr_canvas &cv = zvc::gr_current_screen->canvas;
+		const auto next_page = [&](const char *screen) {
+			briefing_next_page(cv, br);
+			EXPECT_STREQ(br.screen.bs_name.data(), screen);
+			EXPECT_TRUE(br.chars.empty());
+			step_page(br);
+			EXPECT_TRUE(br.new_page);
+		};
+		br.new_page = true;   // the briefing window loads the first screen as it turns to the first page
+		next_page("brief01.pcx");
+		EXPECT_EQ(br.robot_num, -1);
+		next_page("brief02.pcx");
+		ASSERT_EQ(br.robot_num, 0);
+		// The robot turns in its view (137, 54, 165 x 137 of 320 x 200): pixels there differ from the
+		// background's, and from one draw to the next.
+		const zvc::gr_bitmap &bm = cv.bitmap;
+		const auto robot_view = [&]() {
+			std::vector<std::uint8_t> v;
+			for (unsigned y = 54 * 480 / 200; y < 191 * 480 / 200; ++y)
+				v.insert(v.end(), bm.pixels + y * unsigned(bm.row_size) + 137 * 640 / 320,
+					bm.pixels + y * unsigned(bm.row_size) + 302 * 640 / 320);
+			return v;
+		};
+		zvc::gr_canvas_stretch_blit(cv, *br.background);
+		const auto bare = robot_view();
+		briefing_draw(cv, br);
+		const auto turned_once = robot_view();
+		for (int i = 0; i < 20; ++i)
+			briefing_draw(cv, br);
+		save("briefing_first_game_robot");
+		EXPECT_NE(turned_once, bare);
+		EXPECT_NE(robot_view(), turned_once);
+		next_page("brief03.pcx");
+		EXPECT_EQ(br.robot_num, -1);   // the robot went with its page
+		EXPECT_STREQ(br.background_name.data(), "btexture.xxx");   // read descrambled
+		EXPECT_EQ(typed(br), "Good luck.");
+		briefing_draw(cv, br);
+		save("briefing_first_game_texture");
+	}
 }
 
 // ---- High scores
