@@ -32,6 +32,7 @@
 #endif
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -243,6 +244,33 @@ void default_box(briefing_state &br)
 	(void)scr;
 	br.text_x = br.screen.text_ulx;
 	br.text_y = br.screen.text_uly;
+}
+
+// The robot movie of a "$R" letter, looping in the robot view (second-game missions).
+void start_robot_movie(briefing_state &br, char letter)
+{
+	if (!std::isalnum(static_cast<unsigned char>(letter))) {
+		// The letter becomes part of a file name: anything but a letter or digit is refused.
+		report_script_fault("robot movie letter in $R:", std::string(1, letter));
+		return;
+	}
+	br.robot_movie = char(std::tolower(static_cast<unsigned char>(letter)));
+#if ZV_GAME >= 2
+	char name[16];
+	std::snprintf(name, sizeof name, "robot%c.mve", br.robot_movie);
+	if (!zvc::Game_args.sys_no_movies)
+		movie_robot_start(name, br.robot_player);
+#endif
+}
+
+void stop_robot(briefing_state &br)
+{
+	br.robot_num = -1;
+	br.robot_movie = 0;
+#if ZV_GAME >= 2
+	if (br.robot_player)
+		movie_robot_close(br.robot_player);
+#endif
 }
 
 void stop_typing_sound(briefing_state &br)
@@ -490,13 +518,18 @@ zvc::window_event_result briefing_handler(zvc::window *wind, const zvc::window_e
 		stop_typing_sound(br);
 		br.background.reset();
 		br.picture.reset();
-		// TODO(unbuilt): the movie player frees the robot movie
+		stop_robot(br);
 		return window_event_result::ignored;
 	default:
 		return window_event_result::ignored;
 	}
 }
 
+}
+
+briefing_state::~briefing_state()
+{
+	stop_robot(*this);
 }
 
 // ---- Title screens
@@ -736,8 +769,7 @@ void load_briefing_screen(zvc::gr_canvas &canvas, briefing_state &br, const char
 void briefing_next_page(zvc::gr_canvas &canvas, briefing_state &br)
 {
 	br.new_page = false;
-	br.robot_num = -1;
-	br.robot_movie = 0;
+	stop_robot(br);
 	br.picture.reset();
 	br.anim_name.clear();
 	if (br.first_game_mission && briefing_next_screen(br))
@@ -814,9 +846,8 @@ bool briefing_step_text(zvc::gr_canvas &canvas, briefing_state &br)
 			return true;
 		case 'R':
 			if (!br.first_game_mission) {
-				if (p < t.size())
-					br.robot_movie = t[p++];
-				// TODO(unbuilt): the movie player shows the robot movie of the letter looping in the robot view
+				if (p < t.size() && t[p] != '\n')
+					start_robot_movie(br, t[p++]);
 				skip_line(t, p);
 			} else {
 				const int n = get_number(t, p);
@@ -921,6 +952,10 @@ void briefing_draw(zvc::gr_canvas &canvas, briefing_state &br)
 	}
 	if (br.first_game_mission)
 		draw_robot_view(canvas, br);
+#if ZV_GAME >= 2
+	else if (br.robot_player)
+		movie_robot_step(br.robot_player);
+#endif
 	draw_picture(canvas, br);
 	draw_animation(canvas, br);
 }

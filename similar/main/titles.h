@@ -20,6 +20,10 @@
 
 namespace ZV_NS {
 
+#if ZV_GAME >= 2
+struct movie_robot_player;
+#endif
+
 // One entry of the screen table: the picture, the level and message it belongs to, and the text box in
 // 320 x 200 units (24 bytes packed: name 13, level 1, message 1, pad 1, four int16).
 struct briefing_screen {
@@ -50,8 +54,14 @@ struct briefing_char {
 	char ch = 0;
 };
 
-// One running briefing.
+// One running briefing. A second-game mission's "$R" letter (a letter or digit, taken in lower case)
+// plays the robot movie "robot<letter>.mve".
 struct briefing_state {
+	briefing_state() = default;
+	briefing_state(const briefing_state &) = delete;
+	briefing_state &operator=(const briefing_state &) = delete;
+	~briefing_state();   // ends a robot movie still playing
+
 	std::string text;                  // the level's section (up to and with its "$S")
 	std::size_t pos = 0;               // the interpreter's place in text
 	int level = 0;
@@ -71,6 +81,9 @@ struct briefing_state {
 	std::int64_t last_char_time = 0;   // 16.16
 	int robot_num = -1;                // first-game missions: the robot turning in the robot view
 	char robot_movie = 0;              // second-game missions: the letter of the robot movie, 0 none
+#if ZV_GAME >= 2
+	movie_robot_player *robot_player = nullptr;   // the robot movie playing (null: none)
+#endif
 	zvc::fixed32 robot_angle = 0;
 	std::string anim_name;             // "$N"/"$O" animation, empty when none
 	unsigned anim_size = 0;            // 64 or 94

@@ -427,6 +427,7 @@ TEST_F(Titles, a_scrambled_picture_reads_like_the_plain_one)
 // ---- The typing sound and the sample briefings
 
 std::vector<std::string> Sound_calls;   // what the briefings asked of the sound channels
+std::vector<std::string> Movie_calls;   // what the briefings asked of the robot movies
 
 }
 
@@ -438,9 +439,48 @@ int digi_start_channel(int soundnum, zvc::fixed32 volume, int, int looping, int,
 	return 4;
 }
 void digi_halt_channel(int channel) { Sound_calls.push_back("halt " + std::to_string(channel)); }
+
+#if ZV_GAME >= 2
+struct movie_robot_player {};
+movie_robot_player The_robot_movie;
+bool movie_robot_start(const char *filename, movie_robot_player *&handle)
+{
+	Movie_calls.push_back(std::string("start ") + filename);
+	handle = &The_robot_movie;
+	return true;
+}
+bool movie_robot_step(movie_robot_player *handle)
+{
+	if (Movie_calls.empty() || Movie_calls.back() != "step")
+		Movie_calls.push_back("step");
+	return handle == &The_robot_movie;
+}
+void movie_robot_close(movie_robot_player *&handle)
+{
+	Movie_calls.push_back(handle == &The_robot_movie ? "close" : "close of nothing");
+	handle = nullptr;
+}
+#endif
 }
 
 namespace {
+
+#if ZV_GAME >= 2
+TEST_F(Titles, a_robot_movie_loops_in_the_robot_view_until_its_page_ends)
+{
+	// "$R/" would make a file name of the letter: refused; "$R" alone chooses nothing.
+	put("robot.tex", "$Zbrief01.pcx\n$RA\nx$P\n$R/\n$R\ny$P\n$S\n");
+	for (int page = 0; page < 2; ++page) {
+		for (int i = 0; i < 30; ++i)
+			Script.push_back(key_event(SDLK_a, false));
+		script_key(SDLK_SPACE, ' ');
+	}
+	Movie_calls.clear();
+	run_briefing("robot.tex", 0);
+	EXPECT_EQ(Script_pos, Script.size());
+	EXPECT_EQ(Movie_calls, (std::vector<std::string>{"start robota.mve", "step", "close"}));
+}
+#endif
 
 TEST_F(Titles, the_typing_sound_plays_while_a_page_types_in_second_game_missions)
 {
