@@ -35,6 +35,7 @@
 #include "similar/main/songs.h"
 #include "similar/main/state.h"
 #include "similar/main/text.h"
+#include "similar/main/credits.h"
 #include "similar/main/titles.h"
 #include "similar/main/weapon.h"
 #include "second_game/main/gamepal.h"
