@@ -710,6 +710,8 @@ void object_to_saved_object_record(const object &obj, saved_object_record &rec)
 	record_cursor c{rec.bytes.data()};
 	c.put<std::uint32_t>(SOR_SIGNATURE, static_cast<std::uint16_t>(obj.signature));
 	c.put(SOR_TYPE, obj.type);
+	if (obj.type == OBJ_NONE)
+		return;   // a free slot: what its stale fields hold stays out
 	c.put(SOR_ID, obj.id);
 	c.put(SOR_CONTROL, obj.control_type);
 	c.put(SOR_MOVEMENT, obj.movement_type);

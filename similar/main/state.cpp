@@ -1625,10 +1625,12 @@ int slot_menu_callback(menu_state *menu, const zvc::window_event &event, void *u
 	bm.row_size = THUMBNAIL_W;
 	bm.pixels = e.thumbnail.data();
 	zvc::gr_canvas &screen = zvc::gr_current_screen->canvas;
-	const int w = THUMBNAIL_W * screen.bitmap.width / 320;
-	const int h = THUMBNAIL_H * screen.bitmap.height / 200;
-	const int x = (screen.bitmap.width - w) / 2;
-	const int y = std::max(0, menu->y - h - 4);
+	// In the blank lines above the slots, twice as wide as high.
+	const menu_item &blank = m->items[0];
+	const int h = std::max<int>(blank.h, THUMBNAIL_H * screen.bitmap.height / 480);
+	const int w = 2 * h;
+	const int x = menu->x + (menu->w - w) / 2;
+	const int y = menu->y + blank.y;
 	zvc::gr_bitmap_draw_scaled(bm, screen.bitmap, zvc::i2f(x), zvc::i2f(y), zvc::i2f(x + w), zvc::i2f(y + h), 0);
 	return 0;
 }
@@ -1727,25 +1729,34 @@ bool state_save_all(int mode, bool quick)
 	}
 	else
 		filename = state_secret_file_name(mode == STATE_SAVE_BASE);
-	if (!state_write_game_file(filename.c_str(), desc.data()))
+	const bool with_copy = ZV_GAME >= 2 && mode == STATE_SAVE_SLOT && !coop_running();
+	if (!with_copy)
+		return state_write_game_file(filename.c_str(), desc.data()) &&
+			(mode != STATE_SAVE_SLOT || hud_message_printf(HM_DEFAULT, "%s", "Game saved") >= 0);
+	// The slot and its copy of the secret level's save are both written aside first, then renamed, so a
+	// failure keeps the old pair.
+	const std::string copy = state_slot_secret_copy_name(static_cast<unsigned>(slot - 1));
+	const std::string secret = state_secret_file_name(false);
+	const std::string slot_temp = filename + TEMP_SUFFIX + "s";
+	const std::string copy_temp = copy + TEMP_SUFFIX + "s";
+	const std::vector<std::uint8_t> bytes = state_build_image(desc.data(), false);
+	const bool has_secret = zvc::PHYSFSX_exists(secret.c_str());
+	bool ok = write_file_replacing(slot_temp, bytes);
+	if (ok && has_secret)
+		ok = copy_file(secret.c_str(), copy_temp.c_str()) == 0;
+	if (ok)
+		ok = zvc::PHYSFSX_rename(slot_temp.c_str(), filename.c_str());
+	if (ok && has_secret)
+		ok = zvc::PHYSFSX_rename(copy_temp.c_str(), copy.c_str());
+	else if (ok && zvc::PHYSFSX_exists(copy.c_str()))
+		zvc::PHYSFSX_delete(copy.c_str());
+	if (!ok)
+	{
+		zvc::PHYSFSX_delete(slot_temp.c_str());
+		zvc::PHYSFSX_delete(copy_temp.c_str());
+		show_write_error();
 		return false;
-	if constexpr (ZV_GAME >= 2)
-		if (mode == STATE_SAVE_SLOT && !coop_running())
-		{
-			// The slot keeps its own copy of the secret level's save; no copy when there is none.
-			const std::string copy = state_slot_secret_copy_name(static_cast<unsigned>(slot - 1));
-			const std::string secret = state_secret_file_name(false);
-			if (zvc::PHYSFSX_exists(secret.c_str()))
-			{
-				if (copy_file(secret.c_str(), copy.c_str()) != 0)
-				{
-					show_write_error();
-					return false;
-				}
-			}
-			else if (zvc::PHYSFSX_exists(copy.c_str()))
-				zvc::PHYSFSX_delete(copy.c_str());
-		}
+	}
 	if (mode == STATE_SAVE_SLOT)
 		hud_message_printf(HM_DEFAULT, "%s", "Game saved");
 	return true;
