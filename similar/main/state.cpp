@@ -1522,6 +1522,19 @@ int state_restore_image(std::span<const std::uint8_t> bytes, int mode)
 	return 1;
 }
 
+int state_apply_image_to_level(std::span<const std::uint8_t> bytes, int mode)
+{
+	auto parsed = std::make_unique<state_parsed>();
+	if (const char *why = state_parse(bytes, state_limits{static_cast<unsigned>(Segments.count)}, *parsed))
+	{
+		log_refusal("file", why);
+		return 0;
+	}
+	game_time = parsed->game_time;
+	apply_parsed(*parsed, mode);
+	return 1;
+}
+
 int state_read_game_file(const char *filename, int mode)
 {
 	std::vector<std::uint8_t> bytes;

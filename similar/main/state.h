@@ -88,6 +88,8 @@ void shift_player_timers_after_restore(zvc::fixed64 old_game_time);
 std::vector<std::uint8_t> state_build_image(const char *desc, bool big_endian);
 // Restores from bytes already read (the file reader's second half): 1 restored, 0 refused unchanged.
 int state_restore_image(std::span<const std::uint8_t> bytes, int mode);
+// The same into the level loaded now (no level load or set-up): 1 taken, 0 refused unchanged.
+int state_apply_image_to_level(std::span<const std::uint8_t> bytes, int mode);
 
 // The file layer's write of a save's bytes; true when all were written. A test's seam stands in for it.
 bool state_write_bytes(PHYSFS_File *file, const std::uint8_t *bytes, std::size_t length);
