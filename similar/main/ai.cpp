@@ -30,30 +30,9 @@ int Missile_camera_objnum = -1;
 
 ZV_UNBUILT fixed64 Boss_cloak_start_time = 0; // TODO(unbuilt): set when the boss cloaks
 
-ZV_UNBUILT int ai_player_visibility(const object &obj, const vec3 &pos)
-{
-	(void)obj, (void)pos;
-	return 0; // TODO(unbuilt): the ray from pos to the player, within the object's field of view
-}
-
-ZV_UNBUILT vec3 ai_believed_player_pos()
-{
-	return Local_player_object ? Local_player_object->pos : vec3{}; // TODO(unbuilt): the cloak tracking's remembered position
-}
-
 ZV_UNBUILT void ai_do_robot_frame(object &robot, unsigned objnum)
 {
 	(void)robot, (void)objnum; // TODO(unbuilt): modes, movement, turning, firing and melee of one AI robot
-}
-
-ZV_UNBUILT void ai_process_awareness_events()
-{
-	// TODO(unbuilt): spreads the queued awareness events over the segments and raises robot awareness
-}
-
-ZV_UNBUILT void ai_add_awareness_event(const object &o, int kind)
-{
-	(void)o, (void)kind; // TODO(unbuilt): records one awareness event (64 at most; none in a network game without robots)
 }
 
 ZV_UNBUILT void ai_robot_touched_player(objptridx robot, object &ship)
@@ -208,11 +187,6 @@ std::uint8_t robot_gun_weapon_type(const robot_info &ri, unsigned gun)
 	return ri.weapon_type;
 }
 
-ZV_UNBUILT void ai_reset_cloak_sightings()
-{
-	// TODO(unbuilt): ai_update_cloak_sightings at level start
-}
-
 ZV_UNBUILT void ai_build_boss_areas(object &boss)
 {
 	(void)boss; // TODO(unbuilt): the boss's teleport and gate segment lists
@@ -221,28 +195,6 @@ ZV_UNBUILT void ai_build_boss_areas(object &boss)
 ZV_UNBUILT void escort_init_level()
 {
 	// TODO(unbuilt): the guide-bot's state for a new level
-}
-
-ZV_UNBUILT void ai_steer_toward(object &robot, const vec3 &direction, int dot_based)
-{
-	(void)dot_based; // TODO(unbuilt): acceleration toward the direction, limited by the robot's speed and dodging
-	if (physics_state *phys = obj_physics(robot))
-	{
-		const fixed32 speed = robot.id < Robot_info.size() ? Robot_info[robot.id].max_speed[Difficulty_level % NDL] : 0;
-		phys->velocity = vec3_copy_scale(direction, speed);
-	}
-}
-
-ZV_UNBUILT void ai_rotate_robot_to_goal(const vec3 &goal_direction, object &robot, fixed32 turn_time)
-{
-	(void)turn_time; // TODO(unbuilt): turns toward the direction by at most a turn of turn_time a frame
-	mat3_from_vectors(robot.orient, goal_direction, nullptr, nullptr);
-}
-
-ZV_UNBUILT bool ai_may_pass_wall(const object &robot, int segnum, int side)
-{
-	(void)robot, (void)segnum, (void)side;
-	return false; // TODO(unbuilt): doors the robot may open (keys, locks, the thief and guide-bot rules)
 }
 
 ZV_UNBUILT void ai_note_reactor_attacked()
@@ -279,11 +231,6 @@ ZV_UNBUILT void ai_thief_killed()
 ZV_UNBUILT void ai_escort_note_kill(const object &killer)
 {
 	(void)killer; // TODO(unbuilt): records the time for the guide-bot when a robot of its kind killed the player
-}
-
-ZV_UNBUILT void ai_track_player_cloak(std::uint32_t player_flags)
-{
-	(void)player_flags; // TODO(unbuilt): refreshes the robots' sightings of the player unless cloaked and unlit
 }
 
 

@@ -2,6 +2,8 @@
 // wake robots, and the cloak tracking. The AI's own tables (awareness events, path points) live here.
 #pragma once
 
+#include "similar/main/aiaware.h"
+#include "similar/main/aimove.h"
 #include "similar/main/aipath.h"
 #include "similar/main/bm.h"
 #include "similar/main/object.h"
@@ -14,18 +16,8 @@ namespace ZV_NS {
 
 // The per-frame AI of one robot of control type AI or morph; may flag the robot to die.
 void ai_do_robot_frame(object &robot, unsigned objnum);
-// Once a frame after the robot makers: spreads the queued awareness events and raises robots' awareness.
-void ai_process_awareness_events();
-// Records an awareness event at the object's position (kind 4 for the fusion charge's noise).
-void ai_add_awareness_event(const object &o, int kind);
-// Once a frame: refreshes the robots' sightings of the player unless the player is cloaked and unlit.
-void ai_track_player_cloak(std::uint32_t player_flags);
 // When the boss last cloaked (game time).
 extern fixed64 Boss_cloak_start_time;
-// Whether the object sees the player from pos (0 no, 1 in view, 2 in view and in the field of fire).
-int ai_player_visibility(const object &obj, const vec3 &pos);
-// The player's position as the robots believe it (a remembered one while the player is cloaked).
-vec3 ai_believed_player_pos();
 // A robot touching the local ship: the AI's reaction (awareness 4, melee state); a thief steals.
 void ai_robot_touched_player(objptridx robot, object &ship);
 // AI behaviours (the behaviour byte) and modes.
@@ -74,17 +66,10 @@ void ai_reset_level_globals();
 void ai_reset_saved_timers();
 // The weapon gun `gun` fires: gun 0 the second weapon type when the robot has one.
 std::uint8_t robot_gun_weapon_type(const robot_info &ri, unsigned gun);
-// The robots' sightings of a cloaked player are refreshed.
-void ai_reset_cloak_sightings();
 // A boss's teleport and gate segments.
 void ai_build_boss_areas(object &boss);
 // The guide-bot's state for a new level.
 void escort_init_level();
-// Movement primitives of the AI: accelerate toward a unit direction; turn toward a direction.
-void ai_steer_toward(object &robot, const vec3 &direction, int dot_based);
-void ai_rotate_robot_to_goal(const vec3 &goal_direction, object &robot, fixed32 turn_time);
-// Whether the robot may pass (or open) the wall on the side.
-bool ai_may_pass_wall(const object &robot, int segnum, int side);
 // The local player attacked the reactor.
 void ai_note_reactor_attacked();
 // A boss kind's reaction to a weapon hit (spewing robots, invulnerability from the front or to some

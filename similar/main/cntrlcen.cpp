@@ -177,6 +177,7 @@ void reactor_init_for_level(int level_num, fixed32 level_strength)
 
 namespace {
 
+constexpr fixed32 REACTOR_FIELD_OF_VIEW = -zvc::F1_0;   // a dot above -1: the reactor sees in every direction
 constexpr int SOUND_REACTOR_DESTROYED = 31;
 constexpr int SOUND_SIREN = 32;
 constexpr int SOUND_MINE_BLOWS_UP = 33;
@@ -368,9 +369,18 @@ ZV_SEAM_POINT void reactor_on_destroyed(objptridx reactor, int killer_objnum)
 	reactor_on_destroyed(static_cast<int>(reactor.get_index()));
 }
 
-ZV_UNBUILT void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &point)
+namespace {
+
+// The reactor sees the player when nothing solid lies between them (it looks all round).
+bool reactor_sees_player(object &reactor, unsigned objnum)
 {
-	(void)reactor, (void)weapon, (void)point; // TODO(unbuilt): the hit explosion and sound, damage from players' weapons, the weapon removed
+	Ai_assumed_player_pos = ai_believed_player_pos();
+	vec3 to_player = zvc::vec3_sub(Ai_assumed_player_pos, reactor.pos);
+	if (zvc::vec3_normalize(to_player) == 0)
+		to_player = reactor.orient.forward;
+	return ai_player_visibility(reactor, objnum, reactor.pos, REACTOR_FIELD_OF_VIEW, to_player) != 0;
+}
+
 }
 
 void reactor_fire_frame(objptridx obj)
@@ -386,7 +396,7 @@ void reactor_fire_frame(objptridx obj)
 	{
 		if (frame_counter % 8 == 0 && player_near_reactor(r))
 		{
-			f.player_seen = ai_player_visibility(r, r.pos) != 0;
+			f.player_seen = reactor_sees_player(r, unsigned(obj.get_index()));
 			f.last_check_time = game_time;
 			if (f.player_seen)
 				f.next_fire_time = 0;
@@ -396,7 +406,7 @@ void reactor_fire_frame(objptridx obj)
 	if (f.player_seen && game_time - f.last_check_time > REACTOR_RECHECK_TIME)
 	{
 		f.last_check_time = game_time;
-		f.player_seen = ai_player_visibility(r, r.pos) != 0;
+		f.player_seen = reactor_sees_player(r, unsigned(obj.get_index()));
 	}
 	if (player_is_dead())
 	{

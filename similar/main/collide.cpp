@@ -33,25 +33,11 @@ namespace ZV_NS {
 
 using zvc::F1_0;
 
-bool collision_pair_handled(unsigned type_a, unsigned type_b)
-{
-	(void)type_a, (void)type_b; return true; // TODO(unbuilt): looks the pair up in the collision dispatch table
-}
-
-ZV_UNBUILT bool collision_kind_hits_walls(unsigned type)
-{
-	(void)type; return true; // TODO(unbuilt): looks the type up in the table of object-against-wall results
-}
-
 ZV_UNBUILT zvc::window_event_result final_boss_exit_countdown_frame()
 {
 	return zvc::window_event_result::ignored; // TODO(unbuilt): counts down 2.0 s after the final boss and the reactor are gone, then ends the level
 }
 
-ZV_UNBUILT void player_take_damage(object &ship, zvc::fixed32 damage, object *killer)
-{
-	(void)ship, (void)damage, (void)killer; // TODO(unbuilt): takes the damage from the shields, unless invulnerable, and starts the death at 0
-}
 
 namespace {
 
@@ -483,6 +469,58 @@ void robot_maker_hits_player(objptridx ship)
 		return;
 	phys_apply_push(o, zvc::vec3_copy_scale(dir, ROBOT_MAKER_PUSH_PLAYER));
 	player_take_damage(ship, &o, ROBOT_MAKER_DAMAGE_PLAYER, false);
+}
+
+bool collision_pair_handled(unsigned type_a, unsigned type_b)
+{
+	if (type_a > type_b)
+		std::swap(type_a, type_b);
+	if (type_b >= MAX_OBJECT_TYPES)
+		return false;
+	// The pairs collide_object_pair has a row for; the ray cast passes through every other pair, so that
+	// shots fly through powerups and hostages and ships through explosions.
+	switch (pair_key(type_a, type_b))
+	{
+		case pair_key(OBJ_ROBOT, OBJ_ROBOT):
+		case pair_key(OBJ_ROBOT, OBJ_PLAYER):
+		case pair_key(OBJ_ROBOT, OBJ_WEAPON):
+		case pair_key(OBJ_ROBOT, OBJ_CNTRLCEN):
+		case pair_key(OBJ_HOSTAGE, OBJ_PLAYER):
+		case pair_key(OBJ_PLAYER, OBJ_PLAYER):
+		case pair_key(OBJ_PLAYER, OBJ_WEAPON):
+		case pair_key(OBJ_PLAYER, OBJ_POWERUP):
+		case pair_key(OBJ_PLAYER, OBJ_CNTRLCEN):
+		case pair_key(OBJ_PLAYER, OBJ_CLUTTER):
+		case pair_key(OBJ_PLAYER, OBJ_MARKER):
+		case pair_key(OBJ_WEAPON, OBJ_WEAPON):
+		case pair_key(OBJ_WEAPON, OBJ_DEBRIS):
+		case pair_key(OBJ_WEAPON, OBJ_CNTRLCEN):
+		case pair_key(OBJ_WEAPON, OBJ_CLUTTER):
+			return true;
+		default:
+			return false;
+	}
+}
+
+bool collision_kind_hits_walls(unsigned type)
+{
+	// The kinds collide_object_with_wall takes (the others stop the program there): these move and meet
+	// walls with their size; the rest are tested against walls as points.
+	switch (type)
+	{
+		case OBJ_FIREBALL:
+		case OBJ_ROBOT:
+		case OBJ_HOSTAGE:
+		case OBJ_PLAYER:
+		case OBJ_WEAPON:
+		case OBJ_CAMERA:
+		case OBJ_POWERUP:
+		case OBJ_DEBRIS:
+		case OBJ_GHOST:
+			return true;
+		default:
+			return false;
+	}
 }
 
 void collide_object_pair(objptridx a, objptridx b, const vec3 &point)

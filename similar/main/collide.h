@@ -20,7 +20,6 @@ struct object;
 // Once a frame: the short delay after the final boss died before the level ends.
 zvc::window_event_result final_boss_exit_countdown_frame();
 // The local ship takes damage (shields, death, the hit flash).
-void player_take_damage(object &ship, zvc::fixed32 damage, object *killer);
 // True at most once per 1/3 s; each time it allows, the next time comes up to 0.25 s sooner at random.
 bool collision_sound_allowed();
 // Forgets the limiter's next time (the game clock starts again with a new game).

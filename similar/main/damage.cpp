@@ -271,7 +271,10 @@ void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &point)
 	if (by_player)
 	{
 		if (&Objects[static_cast<std::size_t>(std::clamp<int>(ls.parent_num, 0, MAX_OBJECTS - 1))] == Local_player_object)
+		{
 			ai_add_awareness_event(w, 4);
+			ai_react_to_hit(r, static_cast<unsigned>(robot.get_index()), 4);
+		}
 		const int clip = ri && ri->exp1_vclip_num > -1 ? ri->exp1_vclip_num : wi.robot_hit_vclip;
 		const fixed32 size = ri && ri->exp1_vclip_num > -1 ? r.size * 3 / 8 : wi.impact_size;
 		if (const auto e = create_simple_explosion(vmsegptridx(r.segnum), point, size, clip))
@@ -285,6 +288,34 @@ void robot_hit_by_weapon(objptridx robot, objptridx weapon, const vec3 &point)
 				ls.parent_num >= 0 && ls.parent_num < static_cast<int>(MAX_OBJECTS) ? Objects[static_cast<std::size_t>(ls.parent_num)].id : -1;
 			if (robot_take_damage(robot, damage, killer_pnum) && ri && killer_pnum == static_cast<int>(Player_num))
 				add_points_to_score_checked(Player_num, ri->score_value);
+		}
+	}
+	weapon_hit_remove(w);
+}
+
+void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &point)
+{
+	object &r = *reactor;
+	object &w = *weapon;
+	if (w.id >= MAX_WEAPON_TYPES)
+		return;
+	const weapon_info &wi = Weapon_info[w.id];
+	const weapon_object_state &ls = w.ctype.laser_info;
+	// Only the players' shots hurt the reactor; its own and the robots' shots just end on it.
+	if (ls.parent_type == OBJ_PLAYER)
+	{
+		if (const auto e = create_simple_explosion(vmsegptridx(r.segnum), point, r.size * 3 / 20, VCLIP_SMALL_EXPLOSION))
+			(void)e;
+		digi_attach_sound_to_side(SOUND_REACTOR_HIT, static_cast<int>(r.segnum), 0, point, false, F1_0);
+		if (wi.damage_radius)
+			weapon_splash_explosion(weapon, point);
+		const int parent = ls.parent_num;
+		if (parent >= 0 && parent < static_cast<int>(MAX_OBJECTS))
+		{
+			const object &hitter = Objects[static_cast<std::size_t>(parent)];
+			if (hitter.type == OBJ_PLAYER && hitter.signature == ls.parent_signature)
+				reactor_take_damage(reactor, zvc::fixed_mul(wi.strength[std::min<std::size_t>(Difficulty_level, NDL - 1)],
+					ls.multiplier), hitter);
 		}
 	}
 	weapon_hit_remove(w);

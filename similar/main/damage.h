@@ -31,6 +31,7 @@ void final_boss_killed();
 void apply_force_damage(objptridx obj, fixed32 force, const object &other);
 constexpr int REACTOR_SCORE = 5000;
 constexpr int SOUND_REACTOR_DESTROYED = 31;
+constexpr int SOUND_REACTOR_HIT = 20;          // the robots' hit sound, at the point of the hit
 // The reactor hit by the hitter: only player ships' hits count; at shields below 0 it is destroyed once
 // (5000 points to the local hitter, its explosion).
 void reactor_take_damage(objptridx reactor, fixed32 damage, const object &hitter);

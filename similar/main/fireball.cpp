@@ -879,10 +879,11 @@ void emit_afterburner_trail(objptridx obj, unsigned count, fixed32 size, fixed32
 		}
 }
 
-ZV_UNBUILT optobjptridx object_create_explosion(segptridx seg, const vec3 &pos, fixed32 size, int vclip)
+// The explosion that the weapons' muzzle flashes, robot makers, vanishing powerups and the exit
+// sequence make: a plain one without damage. The frame tests stand in for it with a recorder.
+ZV_SEAM_POINT optobjptridx object_create_explosion(segptridx seg, const vec3 &pos, fixed32 size, int vclip)
 {
-	(void)seg, (void)pos, (void)size, (void)vclip;
-	return {}; // TODO(unbuilt): an explosion object of the clip and size at the point
+	return create_simple_explosion(seg, pos, size, vclip);
 }
 
 ZV_UNBUILT void net_powerup_redrop(int powerup_id, bool check_inventory, bool random_player)
@@ -891,9 +892,9 @@ ZV_UNBUILT void net_powerup_redrop(int powerup_id, bool check_inventory, bool ra
 }
 
 
-ZV_UNBUILT void draw_fireball_object(zvc::gr_canvas &canvas, object &obj, unsigned objnum)
+void draw_fireball_object(zvc::gr_canvas &canvas, object &obj, unsigned objnum)
 {
-	// TODO(unbuilt): the explosion's clip frame for its life left, drawn by the explosion code
+	// The clip's frame for the life left, while the explosion lives.
 	(void)canvas, (void)objnum;
 	if (const vclip_render_info *vi = obj_vclip_info(obj); vi && obj.lifeleft > 0)
 		vclip_draw_frame(obj, obj.lifeleft, 0, vi->vclip_num);

@@ -21,6 +21,7 @@
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/collide.h"
+#include "similar/main/damage.h"
 #include "similar/main/config.h"
 #include "similar/main/digiobj.h"
 #include "similar/main/effects.h"
@@ -572,7 +573,7 @@ void game_fusion_charge_frame()
 				if (ps.fusion_charge > FUSION_CHARGE_ENERGY)
 				{
 					digi_play_2d_sound(SOUND_FUSION_OVERCHARGE, F1_0);
-					player_take_damage(ship, game_rand() * 4, &ship);
+					player_take_damage(vmobjptridx(static_cast<unsigned>(&ship - Objects.items.data())), &ship, game_rand() * 4, false);
 				}
 				else
 				{

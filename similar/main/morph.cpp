@@ -220,16 +220,16 @@ void draw_morphing_object(zvc::gr_canvas &canvas, object &obj, unsigned objnum)
 {
 	const morph_record *m = morph_record_for_object(obj);
 	model_render_info *pi = obj_model_info(obj);
-	if (!m || !pi)
+	if (!m || !pi || pi->model_num < 0)
 		return;
-	// The sub-models still waiting are hidden; those morphing show in their places.
-	// TODO(unbuilt): the morphing sub-models drawn with their points where the morph has them
-	const std::uint32_t saved = pi->subobj_flags;
+	// The sub-models still waiting are hidden; those morphing show with their points where the morph has
+	// them, those done in their final places.
+	morph_model_points points{m->points, m->first_point, m->point_count, 0};
 	for (unsigned s = 0; s < OBJECT_SUBMODEL_COUNT; ++s)
-		if (m->submodel_state[s] == MORPH_WAITING)
-			pi->subobj_flags |= 1u << s;
-	draw_polygon_object(canvas, obj, objnum);
-	pi->subobj_flags = saved;
+		if (m->submodel_state[s] != MORPH_WAITING)
+			points.shown |= 1u << s;
+	polyobj_draw_morphing(canvas, obj.pos, obj.orient, pi->anim_angles, static_cast<unsigned>(pi->model_num),
+		polygon_object_light(obj, objnum), points);
 }
 
 }

@@ -485,6 +485,9 @@ void wake_robots_in_view(const object &viewer, std::span<const std::uint16_t> vi
 		ai->player_awareness_type = AWARENESS_WOKEN;
 		ai->player_awareness_time = WAKE_AI_TIME;
 		ai->ai_state = AI_STATE_WOKEN;
+		// Robots woken through a guided missile's view look at the missile until the camera ends.
+		if (viewer.type == OBJ_WEAPON)
+			Ai_waking_camera = static_cast<int>(&viewer - Objects.items.data());
 	}
 }
 

@@ -63,7 +63,8 @@ bool object_in_table(const object &obj, unsigned objnum)
 	return objnum < MAX_OBJECTS && &Objects.items[objnum] == &obj;
 }
 
-// The light a polygon-model object is drawn with.
+}
+
 model_light polygon_object_light(const object &obj, unsigned objnum)
 {
 	// TODO(unbuilt): ships of a network game with the BrightPlayers option get 2.0 on every channel
@@ -77,6 +78,8 @@ model_light polygon_object_light(const object &obj, unsigned objnum)
 		extra += 2 * F1_0;
 	return {l.r + extra, l.g + extra, l.b + extra};
 }
+
+namespace {
 
 // The engine glow: 0.2 plus the share of thrust (the local ship) or speed (other moving objects).
 fixed32 engine_glow(object &obj)

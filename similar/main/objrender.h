@@ -7,6 +7,7 @@
 #include "similar/main/object.h"
 #include "similar/main/objsprite.h"
 #include "similar/main/piggy.h"
+#include "similar/projection/interp.h"
 
 #include <cstdint>
 
@@ -33,6 +34,8 @@ void render_object(zvc::gr_canvas &canvas, object &obj, unsigned objnum);
 // The bitmap as a textured rod along the object's up vector, lit by the object's light when lit, else at
 // full light.
 void draw_object_tmap_rod(zvc::gr_canvas &canvas, const object &obj, unsigned objnum, bitmap_index bmi, bool lit);
+// The light a polygon-model object is drawn with: the mine's light at the object and the robot's glow.
+model_light polygon_object_light(const object &obj, unsigned objnum);
 // A polygon-model object with its light, engine glow, cloak and texture override.
 void draw_polygon_object(zvc::gr_canvas &canvas, object &obj, unsigned objnum);
 

@@ -2,6 +2,8 @@
 #include "similar/main/playreset.h"
 
 #include "common/misc/physfsx.h"
+#include "common/arch/sdl/event.h"
+#include "common/arch/sdl/key.h"
 #include "common/raster/gr.h"
 #include "similar/main/digiobj.h"
 #include "similar/main/game.h"
@@ -248,6 +250,26 @@ const char *level_screen_background()
 		                                                      : "starsb.pcx";
 }
 
+namespace {
+
+// The score screen holds only text, which a menu leaves open on Enter; a player reads the bonuses and
+// goes on with Enter or Space as with Escape, so those keys close it too.
+int end_level_score_keys(menu_state *, const zvc::window_event &event, void *)
+{
+	if (event.type != zvc::EVENT_KEY_COMMAND)
+		return 0;
+	switch (zvc::event_key_get_code(event)) {
+	case zvc::KEY_ENTER:
+	case zvc::KEY_PADENTER:
+	case zvc::KEY_SPACEBAR:
+		return -2;
+	default:
+		return 0;
+	}
+}
+
+}
+
 void show_end_level_score()
 {
 	player_record &p = get_local_player();
@@ -298,7 +320,7 @@ void show_end_level_score()
 		text_string(in.level < 0 ? TXT_SECRET_LEVEL : TXT_LEVEL), in.level < 0 ? -in.level : in.level,
 		text_string(TXT_LEVEL_COMPLETE), Current_level_name.data(), text_string(TXT_DESTROYED));
 	const char *background = level_screen_background();
-	menu_run(title.data(), nullptr, n, items.data(), nullptr, nullptr, 0, background);
+	menu_run(title.data(), nullptr, n, items.data(), end_level_score_keys, nullptr, 0, background);
 }
 
 }

@@ -4,6 +4,7 @@
 #include "common/misc/error.h"
 #include "common/misc/filebytes.h"
 #include "common/misc/physfsx.h"
+#include "common/projection/draw3d.h"
 #include "common/projection/view.h"
 #include "common/raster/gr.h"
 #include "similar/main/bm.h"
@@ -415,6 +416,75 @@ struct object_instance {
 	object_instance &operator=(const object_instance &) = delete;
 };
 
+// The model's textures, paged in (or the alternate ones when given); a texture out of range is bitmap 0.
+void page_in_textures(const polygon_model &pm, const bitmap_index *alt_textures,
+	std::array<const zvc::gr_bitmap *, 256> &bitmaps)
+{
+	for (unsigned i = 0; i < pm.n_textures; ++i) {
+		bitmap_index bi{};
+		if (alt_textures)
+			bi = alt_textures[i];
+		else if (const std::size_t p = std::size_t(pm.first_texture) + i;
+			p < MAX_OBJ_BITMAPS && ObjBitmapPtrs[p] < MAX_OBJ_BITMAPS)
+			bi = ObjBitmaps[ObjBitmapPtrs[p]];
+		if (bi.index >= MAX_BITMAP_FILES)
+			bi = {};
+		PIGGY_PAGE_IN(bi);
+		bitmaps[i] = &GameBitmaps[bi.index];
+	}
+}
+
+struct morph_draw {
+	zvc::gr_canvas &canvas;
+	const polygon_model &pm;
+	std::span<const std::uint8_t> data;
+	std::span<const zvc::gr_bitmap *const> bitmaps;
+	std::span<const zvc::angles3> anim;
+	const model_light &light;
+	const morph_model_points &morph;
+
+	void submodel(unsigned s) const
+	{
+		const std::int32_t ptr = pm.submodel_ptrs[s];
+		if (ptr < 0 || ptr >= pm.model_data_size || s >= morph.first.size() || s >= morph.count.size())
+			return;
+		const std::size_t first = morph.first[s], count = morph.count[s];
+		if (first + count > morph.points.size())
+			return;
+		// The sort list: the sub-model itself, the children on the viewer's side of their planes after it and
+		// the others before it, so that nearer parts cover farther ones.
+		constexpr unsigned SELF = MAX_SUBMODELS;
+		std::array<unsigned, 2 * MAX_SUBMODELS + 1> order{};
+		std::size_t begin = MAX_SUBMODELS, end = begin;
+		order[end++] = SELF;
+		for (unsigned c = 1; c < unsigned(pm.n_models) && c < MAX_SUBMODELS; ++c) {
+			if (c == s || pm.submodel_parents[c] != s || !(morph.shown & (1u << c)))
+				continue;
+			if (zvc::view_check_normal_facing(pm.submodel_pnts[c], pm.submodel_norms[c])) {
+				if (end < order.size())
+					order[end++] = c;
+			} else if (begin > 0)
+				order[--begin] = c;
+		}
+		for (std::size_t i = begin; i < end; ++i) {
+			const unsigned c = order[i];
+			if (c == SELF) {
+				model_interp_draw_morphing(canvas, data, std::size_t(ptr), bitmaps, anim, light,
+					morph.points.subspan(first, count), Model_points, false);
+				continue;
+			}
+			if (zvc::view_instance_depth >= zvc::VIEW_INSTANCE_DEPTH)
+				continue;
+			const zvc::angles3 a = c < anim.size() ? anim[c] : zvc::angles3{};
+			zvc::view_push_instance_angles(pm.submodel_offsets[c], &a);
+			struct pop {
+				~pop() { zvc::view_pop_instance(); }
+			} const popped;
+			submodel(c);
+		}
+	}
+};
+
 // Pushes the instances from the root down to a submodel; pops them when it goes.
 struct submodel_instances {
 	int pushed = 0;
@@ -457,18 +527,7 @@ void polyobj_draw_model(zvc::gr_canvas &canvas, const zvc::vec3 &position, const
 	if (!pm.model_data || pm.model_data_size <= 0)
 		return;
 	std::array<const zvc::gr_bitmap *, 256> bitmaps{};
-	for (unsigned i = 0; i < pm.n_textures; ++i) {
-		bitmap_index bi{};
-		if (alt_textures)
-			bi = alt_textures[i];
-		else if (const std::size_t p = std::size_t(pm.first_texture) + i;
-			p < MAX_OBJ_BITMAPS && ObjBitmapPtrs[p] < MAX_OBJ_BITMAPS)
-			bi = ObjBitmaps[ObjBitmapPtrs[p]];
-		if (bi.index >= MAX_BITMAP_FILES)
-			bi = {};
-		PIGGY_PAGE_IN(bi);
-		bitmaps[i] = &GameBitmaps[bi.index];
-	}
+	page_in_textures(pm, alt_textures, bitmaps);
 	model_draw_state st;
 	st.bitmaps = std::span<const zvc::gr_bitmap *const>(bitmaps.data(), pm.n_textures);
 	st.points = Model_points;
@@ -489,6 +548,28 @@ void polyobj_draw_model(zvc::gr_canvas &canvas, const zvc::vec3 &position, const
 		const submodel_instances inst(pm, m, anim_angles);
 		if (inst.complete)
 			model_interp_draw(canvas, st, data, std::size_t(pm.submodel_ptrs[m]));
+	}
+}
+
+void polyobj_draw_morphing(zvc::gr_canvas &canvas, const zvc::vec3 &position, const zvc::mat3 &orientation,
+	std::span<const zvc::angles3> anim_angles, unsigned model_num, const model_light &light,
+	const morph_model_points &morph)
+{
+	if (model_num >= MAX_POLYGON_MODELS || !(morph.shown & 1u))
+		return;
+	const polygon_model &pm = Polygon_models[model_num];
+	if (!pm.model_data || pm.model_data_size <= 0)
+		return;
+	std::array<const zvc::gr_bitmap *, 256> bitmaps{};
+	page_in_textures(pm, nullptr, bitmaps);
+	const std::span<const std::uint8_t> data(pm.model_data.get(), std::size_t(pm.model_data_size));
+	const object_instance place(position, orientation);
+	const morph_draw d{canvas, pm, data, std::span<const zvc::gr_bitmap *const>(bitmaps.data(), pm.n_textures),
+		anim_angles, light, morph};
+	try {
+		d.submodel(0);
+	} catch (const invalid_polygon_model &) {
+		// A sub-model whose points records outnumber its morph points: the rest of the model is left out.
 	}
 }
 

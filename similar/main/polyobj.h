@@ -122,6 +122,18 @@ int load_polygon_model(const char *filename, unsigned n_textures, unsigned first
 void polyobj_draw_model(zvc::gr_canvas &canvas, const zvc::vec3 &position, const zvc::mat3 &orientation,
 	std::span<const zvc::angles3> anim_angles, unsigned model_num, std::uint32_t flags, const model_light &light,
 	std::span<const zvc::fixed32> glow_values, const bitmap_index *alt_textures);
+// Where a morphing model's points are now: each sub-model's points (first and count into points, in the order
+// of its points records), and which sub-models have begun to morph (bit n set: sub-model n is drawn).
+struct morph_model_points {
+	std::span<const zvc::vec3> points;
+	std::span<const std::uint16_t> first, count;
+	std::uint32_t shown = 0;
+};
+// Draws a model while it morphs in: the root and, from it outwards, each shown child in its joint's place, the
+// children facing away from the viewer first; every sub-model's own polygons with its morph points.
+void polyobj_draw_morphing(zvc::gr_canvas &canvas, const zvc::vec3 &position, const zvc::mat3 &orientation,
+	std::span<const zvc::angles3> anim_angles, unsigned model_num, const model_light &light,
+	const morph_model_points &morph);
 // Draws a model for a briefing or menu: orientation as given, twice its radius in front of the viewer, full
 // light.
 void polyobj_draw_model_preview(zvc::gr_canvas &canvas, unsigned model_num, const zvc::mat3 &orientation);

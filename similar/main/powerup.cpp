@@ -228,7 +228,7 @@ bool pick_up_shared(object &ship, player_ship_state &ps, object &powerup, unsign
 			}
 			ps.powerup_flags |= PLAYER_FLAGS_CLOAKED;
 			ps.cloak_time = game_time;
-			ai_track_player_cloak(ps.powerup_flags);
+			ai_update_cloak_sightings();
 			if (network_game())
 				multi_send_cloak();
 			powerup_basic_pickup(-10, -10, -10, 0, "%s!", text_string(TXT_CLOAKING_DEVICE));

@@ -336,6 +336,7 @@ struct morph_state {
 	model_light light;
 	std::span<const zvc::vec3> morph;
 	std::span<zvc::view_point> points;
+	bool enter_subobjects = true;
 };
 
 void draw_morph_stream(walk &w, zvc::gr_canvas &canvas, const morph_state &ms, std::size_t at)
@@ -385,6 +386,8 @@ void draw_morph_stream(walk &w, zvc::gr_canvas &canvas, const morph_state &ms, s
 			draw_rod(w, canvas, at, ms.bitmaps);
 			break;
 		case OP_SUBCALL: {
+			if (!ms.enter_subobjects)
+				break;
 			const nest inner(w);
 			model_draw_state st;
 			st.bitmaps = ms.bitmaps;
@@ -521,13 +524,14 @@ void model_interp_draw(zvc::gr_canvas &canvas, const model_draw_state &state, st
 
 void model_interp_draw_morphing(zvc::gr_canvas &canvas, std::span<const std::uint8_t> data, std::size_t start,
 	std::span<const zvc::gr_bitmap *const> bitmaps, std::span<const zvc::angles3> anim_angles,
-	const model_light &light, std::span<const zvc::vec3> morph_points, std::span<zvc::view_point> points)
+	const model_light &light, std::span<const zvc::vec3> morph_points, std::span<zvc::view_point> points,
+	bool enter_subobjects)
 {
 	static const zvc::vec3 none{};
 	walk w(data);
 	// An empty morph array still means "morph points": no record may define points then.
 	const morph_state ms{bitmaps, anim_angles, light,
-		morph_points.data() ? morph_points : std::span<const zvc::vec3>(&none, 0), points};
+		morph_points.data() ? morph_points : std::span<const zvc::vec3>(&none, 0), points, enter_subobjects};
 	draw_morph_stream(w, canvas, ms, start);
 }
 

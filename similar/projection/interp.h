@@ -66,10 +66,12 @@ struct model_draw_state {
 void model_interp_draw(zvc::gr_canvas &canvas, const model_draw_state &state, std::span<const std::uint8_t> data,
 	std::size_t start = 0);
 // Draws a model whose points come from the morph positions (entries 0 .. n - 1 for every points record)
-// instead of the stream; sub-objects are drawn the ordinary way, without glow.
+// instead of the stream; sub-objects are drawn the ordinary way, without glow, or stepped over when
+// enter_subobjects is false (the morph drawer places each sub-model itself).
 void model_interp_draw_morphing(zvc::gr_canvas &canvas, std::span<const std::uint8_t> data, std::size_t start,
 	std::span<const zvc::gr_bitmap *const> bitmaps, std::span<const zvc::angles3> anim_angles,
-	const model_light &light, std::span<const zvc::vec3> morph_points, std::span<zvc::view_point> points);
+	const model_light &light, std::span<const zvc::vec3> morph_points, std::span<zvc::view_point> points,
+	bool enter_subobjects = true);
 
 // The highest texture number of the textured polygons, sub-streams included, as unsigned 16 bits (65535
 // when there are none); -1 for an empty stream. In the first-game build the walk also rewrites each flat

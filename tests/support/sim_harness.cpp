@@ -116,6 +116,19 @@ zvtools::ham_file sim_table_file()
 
 namespace {
 
+// The robots' awareness of the player starts afresh: no events, calm, no camera, no sighting.
+void sim_reset_awareness()
+{
+	Awareness_event_count = 0;
+	Overall_agitation = 0;
+	Missile_camera_objnum = -1;
+	Ai_assumed_player_pos = {};
+	Ai_last_shot_at_pos = {};
+	Ai_dist_to_last_shot_at_pos = 0;
+	Ai_cloak_sightings = {};
+	Ai_dodged_this_frame = false;
+}
+
 void reset_globals(fixed32 frame_time, std::uint32_t seed)
 {
 	game_mode_flags = 0;
@@ -130,6 +143,7 @@ void reset_globals(fixed32 frame_time, std::uint32_t seed)
 	Ai_path_pool_free = 0;
 	Ai_path_last_compact_frame = AIPATH_NEVER_COMPACTED;
 	Ai_assumed_player_seg = -1;
+	sim_reset_awareness();
 	Weapon_tick_carry = 0;
 	Weapon_tick_this_frame = false;
 	Frame_number = 0;

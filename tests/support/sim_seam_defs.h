@@ -100,19 +100,11 @@ zvc::window_event_result complete_level(int) { ++Sim.exits_begun; return zvc::wi
 void blast_nearby_glass(const object &, zvc::fixed32) {}
 
 // Collision handlers not built yet.
-void reactor_hit_by_weapon(objptridx reactor, objptridx weapon, const vec3 &)
-{
-	Sim.record("reactor_hit", sim_seam_detail::index_of(reactor), sim_seam_detail::index_of(weapon));
-}
 void collide_player_and_marker(objptridx ship, objptridx marker)
 {
 	Sim.record("marker", sim_seam_detail::index_of(ship), sim_seam_detail::index_of(marker));
 }
 void ai_robot_touched_player(objptridx robot, object &) { Sim.record("robot_touched", sim_seam_detail::index_of(robot)); }
-void ai_add_awareness_event(const object &o, int kind)
-{
-	Sim.record("awareness", static_cast<int>(&o - Objects.items.data()), kind);
-}
 
 // The per-frame controllers.
 void ai_do_robot_frame(object &, unsigned objnum) { Sim.record("ai", static_cast<int>(objnum)); }

@@ -176,7 +176,7 @@ TEST_F(Cast, ObjectSpheres)
 		{"the nearest object", FQ_CHECK_OBJS, FVI_IGNORE_NONE, {}, HIT_OBJECT, robot},
 		{"ignore list", FQ_CHECK_OBJS, FVI_IGNORE_NONE, ignore_robot, HIT_OBJECT, powerup},
 		{"ignore list and powerups", FQ_CHECK_OBJS | FQ_IGNORE_POWERUPS, FVI_IGNORE_NONE, ignore_robot, HIT_WALL, -1},
-		{"a robot's cast passes robots", FQ_CHECK_OBJS, static_cast<std::uint16_t>(shooter), {}, HIT_OBJECT, powerup},
+		{"a robot's cast passes robots, and powerups (no pair of theirs collides)", FQ_CHECK_OBJS, static_cast<std::uint16_t>(shooter), {}, HIT_WALL, -1},
 	};
 	for (const row &r : rows)
 	{

@@ -110,12 +110,10 @@ void gamerend_frame() { record("gamerend_frame"); }
 void gamerend_cycle_cockpit() { record("gamerend_cycle_cockpit"); }
 void gamerend_draw_message_box(const char *, bool) {}
 
-bool collision_kind_hits_walls(unsigned) { return true; }
 zvc::window_event_result final_boss_exit_countdown_frame()
 {
 	record("final_boss_exit_countdown_frame");
 	return Frame_seam.final_boss_result;
 }
-void player_take_damage(object &, zvc::fixed32, object *) { record("player_take_damage"); }
 
 }

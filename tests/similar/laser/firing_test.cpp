@@ -157,6 +157,7 @@ TEST_F(Firing, VulcanAndGaussSpreads)
 			if (slot == PRIMARY_GAUSS)
 				r /= 5, u /= 5;
 			expected.push_back(spread_velocity(r, u));
+			(void)zvc::game_rand();   // the robots hear the shot: the agitation's draw
 		}
 		zvc::game_srand(99);
 		Sim.reset();

@@ -64,7 +64,8 @@ TEST_F(Collide, KeyTableInBothOrders)
 	const row rows[] = {
 		{"robot, weapon", OBJ_ROBOT, OBJ_WEAPON,
 			[](objptridx a, objptridx b) { return (b->flags & OF_SHOULD_BE_DEAD) && a->attached_obj != OBJECT_NONE; }},
-		{"weapon, reactor", OBJ_WEAPON, OBJ_CNTRLCEN, [](objptridx, objptridx) { return Sim.count("reactor_hit") == 1; }},
+		{"weapon, reactor", OBJ_WEAPON, OBJ_CNTRLCEN,
+			[](objptridx a, objptridx b) { return b->shields < 100 * F1_0 && (a->flags & OF_SHOULD_BE_DEAD); }},
 		{"ship, powerup: taken", OBJ_PLAYER, OBJ_POWERUP,
 			[](objptridx a, objptridx b) { return ((a->flags | b->flags) & OF_SHOULD_BE_DEAD) && Players[0].lives == 1; }},
 		{"hostage, ship", OBJ_HOSTAGE, OBJ_PLAYER,
@@ -96,11 +97,18 @@ TEST_F(Collide, KeyTableInBothOrders)
 				{
 					const auto w = sim_weapon(SIM_LASER, 0, {4 * F1_0, 4 * F1_0, 4 * F1_0}, {F1_0, 0, 0});
 					w->ctype.laser_info.parent_type = OBJ_PLAYER;
+					w->ctype.laser_info.parent_num = 0;
+					w->ctype.laser_info.parent_signature = sim_ship().signature;
+					w->ctype.laser_info.multiplier = F1_0;
+					Weapon_info[SIM_LASER].strength.fill(10 * F1_0);
 					return w;
 				}
 				if (type == OBJ_ROBOT)
 					return sim_robot(0, {4 * F1_0, 4 * F1_0, 4 * F1_0});
-				return make(type, 0, CT_NONE, type == OBJ_CLUTTER ? MT_PHYSICS : MT_NONE);
+				const auto o = make(type, 0, CT_NONE, type == OBJ_CLUTTER ? MT_PHYSICS : MT_NONE);
+				if (type == OBJ_CNTRLCEN)
+					o->shields = 100 * F1_0;
+				return o;
 			};
 			const auto a = pick(r.a);
 			const auto b = pick(r.b);
@@ -119,6 +127,28 @@ TEST_F(Collide, KeyTableInBothOrders)
 			EXPECT_TRUE(r.reached(a, b));
 			sim_stop();
 		}
+}
+
+// The ray cast asks the same table which pairs meet: shots pass through powerups, hostages and
+// explosions, ships through explosions; kinds collide_object_with_wall doesn't take meet walls as points.
+TEST_F(Collide, RayCastPairsFollowTheTable)
+{
+	struct row { std::uint8_t a, b; bool meet; };
+	const row rows[] = {
+		{OBJ_WEAPON, OBJ_ROBOT, true}, {OBJ_WEAPON, OBJ_PLAYER, true}, {OBJ_WEAPON, OBJ_CNTRLCEN, true},
+		{OBJ_PLAYER, OBJ_POWERUP, true}, {OBJ_PLAYER, OBJ_HOSTAGE, true}, {OBJ_ROBOT, OBJ_ROBOT, true},
+		{OBJ_WEAPON, OBJ_POWERUP, false}, {OBJ_WEAPON, OBJ_HOSTAGE, false}, {OBJ_WEAPON, OBJ_FIREBALL, false},
+		{OBJ_PLAYER, OBJ_FIREBALL, false}, {OBJ_ROBOT, OBJ_POWERUP, false}, {OBJ_PLAYER, 16, false},
+	};
+	for (const row &r : rows)
+	{
+		EXPECT_EQ(collision_pair_handled(r.a, r.b), r.meet) << int(r.a) << ", " << int(r.b);
+		EXPECT_EQ(collision_pair_handled(r.b, r.a), r.meet) << int(r.b) << ", " << int(r.a);
+	}
+	for (const unsigned t : {unsigned(OBJ_ROBOT), unsigned(OBJ_PLAYER), unsigned(OBJ_WEAPON), unsigned(OBJ_DEBRIS), unsigned(OBJ_POWERUP)})
+		EXPECT_TRUE(collision_kind_hits_walls(t)) << int(t);
+	for (const unsigned t : {unsigned(OBJ_CNTRLCEN), unsigned(OBJ_CLUTTER), unsigned(OBJ_MARKER), 255u})
+		EXPECT_FALSE(collision_kind_hits_walls(t)) << int(t);
 }
 
 // A type above 15 in a pair stops the program (the pair is ordered first, so it is type B).

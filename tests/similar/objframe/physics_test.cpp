@@ -41,9 +41,11 @@ protected:
 	{
 		return Segments[static_cast<std::size_t>(seg)].sides[side].normals[0];
 	}
-	static objptridx clutter(int seg, const vec3 &pos, fixed32 size)
+	// Something a robot meets without being turned back: another player's ship, whose contacts with
+	// robots are the network code's.
+	static objptridx obstacle(int seg, const vec3 &pos, fixed32 size)
 	{
-		const auto h = object_create(OBJ_CLUTTER, 0, vmsegptridx(seg), pos, nullptr, size, CT_NONE, MT_NONE, RT_NONE);
+		const auto h = object_create(OBJ_PLAYER, 1, vmsegptridx(seg), pos, nullptr, size, CT_NONE, MT_NONE, RT_NONE);
 		EXPECT_TRUE(h);
 		return h.require();
 	}
@@ -97,7 +99,7 @@ TEST_F(Physics, EightCountedTriesAndHitsThatDoNotCount)
 				++free_hits;
 			}
 			else
-				clutter(seg, p, F1_0 / 4);
+				obstacle(seg, p, F1_0 / 4);
 		}
 		const auto robot = sim_robot(0, {SIM_CUBE / 2, SIM_CUBE / 2, 4 * F1_0}, {0, 0, 1800 * F1_0});
 		robot->mtype.phys_info.drag = 0;

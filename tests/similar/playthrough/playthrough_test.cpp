@@ -138,6 +138,7 @@ protected:
 	// Boxes to close: while one is the front window and no input waits, the clock's reading queues the
 	// Esc that closes it (a box of texts only closes on Esc), so each modal box gets its own key.
 	static inline int boxes_to_close = 0;
+	static inline SDLKey accept_key = SDLK_ESCAPE;
 	// Keystrokes for the menus: while a menu is the front window and no input waits, the clock's reading
 	// queues the next one.
 	static inline std::deque<std::vector<SDL_Event>> strokes;
@@ -192,13 +193,17 @@ protected:
 			{
 				SDL_Event ev{};
 				ev.type = Uint8(type);
-				ev.key.keysym.sym = SDLK_ESCAPE;
+				ev.key.keysym.sym = accept_key;
 				SDL_PushEvent(&ev);
 			}
 		}
 		return test_clock::ticks();
 	}
-	static void accept_next_menu() { ++boxes_to_close; }
+	static void accept_next_menu(SDLKey key = SDLK_ESCAPE)
+	{
+		accept_key = key;
+		++boxes_to_close;
+	}
 	// Frames of the event loop with a key held (the ship's controls), until the test holds or n frames.
 	template <typename Until>
 	static void fly(int code, unsigned n, Until until)
@@ -333,7 +338,7 @@ TEST_F(PlayThrough, SampleMissionFromANewGameThroughEveryLevelBackToTheMenus)
 		const unsigned rescued = Players[0].hostages_rescued_total + Players[0].hostages_on_board;
 		const end_level_bonus bonus = expected_bonus();
 		Intro_calls.clear();
-		accept_next_menu();
+		accept_next_menu(SDLK_RETURN);   // a player goes on from the score screen with Enter
 		const int result = complete_level(false);
 		EXPECT_EQ(Players[0].score, score + bonus.total()) << "the score screen adds its bonuses once";
 		EXPECT_EQ(Players[0].hostages_rescued_total, rescued);

@@ -7,6 +7,7 @@
 #include "similar/main/bm.h"
 #include "similar/main/piggy.h"
 #include "similar/main/polyobj.h"
+#include "similar/projection/interp.h"
 #include "tests/support/test_support.h"
 #include "tools/lib/model_writer.h"
 #include "tools/lib/palette_writer.h"
@@ -104,6 +105,24 @@ struct model_pictures : ::testing::Test {
 				n += canvas->bitmap.pixels[y * unsigned(canvas->bitmap.row_size) + x] != BACKGROUND;
 		return n;
 	}
+	// The same view with the model drawn as a morph: each sub-model's points from points (first and count)
+	// and the sub-models of shown.
+	int draw_morph(sample_model m, const morph_model_points &points)
+	{
+		gr_clear_canvas(*canvas, BACKGROUND);
+		view_begin_frame(*canvas);
+		view_set_camera(VEC3_ZERO, MAT3_IDENTITY, F1_0);
+		const polygon_model &pm = Polygon_models[unsigned(m)];
+		const mat3 orient = mat3_from_angles({angle16(-0x600), 0, angle16(0x6800)});
+		polyobj_draw_morphing(*canvas, vec3{0, 0, fixed_mul(pm.rad, F2_0)}, orient, {}, unsigned(m),
+			model_light{F1_0, F1_0, F1_0}, points);
+		EXPECT_EQ(view_instance_depth, 0);
+		int n = 0;
+		for (unsigned y = 0; y < H; ++y)
+			for (unsigned x = 0; x < W; ++x)
+				n += canvas->bitmap.pixels[y * unsigned(canvas->bitmap.row_size) + x] != BACKGROUND;
+		return n;
+	}
 	std::vector<std::uint8_t> picture() const
 	{
 		std::vector<std::uint8_t> p(W * H);
@@ -176,4 +195,43 @@ TEST_F(model_pictures, the_ships_engine_face_takes_its_glow)
 	for (std::size_t i = 0; i < lit.size(); ++i)
 		brighter += lit[i] != dim[i];
 	EXPECT_GT(brighter, 50);
+}
+
+TEST_F(model_pictures, a_morph_draws_the_shown_submodels_at_their_morph_points)
+{
+	// Each sub-model's final points, in the order of its points records.
+	const sample_model m = sample_model::robot1;
+	const polygon_model &pm = Polygon_models[unsigned(m)];
+	ASSERT_GT(pm.n_models, 1);
+	const std::span<const std::uint8_t> data(pm.model_data.get(), std::size_t(pm.model_data_size));
+	std::vector<vec3> finals;
+	std::array<std::uint16_t, MAX_SUBMODELS> first{}, count{};
+	for (unsigned s = 0; s < unsigned(pm.n_models); ++s) {
+		first[s] = std::uint16_t(finals.size());
+		model_interp_for_each_point(data, std::size_t(pm.submodel_ptrs[s]), [&](const vec3 &p) { finals.push_back(p); });
+		count[s] = std::uint16_t(finals.size() - first[s]);
+	}
+	const std::uint32_t all = (1u << pm.n_models) - 1;
+	// Every sub-model shown in its final place looks like the model itself.
+	draw(m, {}, {});
+	const auto whole = picture();
+	EXPECT_GT(draw_morph(m, {finals, first, count, all}), 0);
+	save("robot1_morph_done");
+	EXPECT_EQ(picture(), whole);
+	// Only the root begun: the body alone, as with the others hidden.
+	draw(m, {}, {}, ~1u);
+	const auto body = picture();
+	EXPECT_GT(draw_morph(m, {finals, first, count, 1u}), 0);
+	EXPECT_EQ(picture(), body);
+	// The root's points half-way out from the centre: a smaller body than the finished one.
+	std::vector<vec3> grown = finals;
+	for (unsigned i = 0; i < count[0]; ++i)
+		grown[first[0] + i] = vec3_copy_scale(finals[first[0] + i], F1_0 / 2);
+	const int half = draw_morph(m, {grown, first, count, 1u});
+	save("robot1_morphing");
+	EXPECT_GT(half, 0);
+	EXPECT_LT(half, draw(m, {}, {}, ~1u));
+	// Nothing while the root waits, and a points list too short for the sub-models draws nothing of them.
+	EXPECT_EQ(draw_morph(m, {finals, first, count, all & ~1u}), 0);
+	EXPECT_EQ(draw_morph(m, {std::span<const vec3>(finals).first(1), first, count, all}), 0);
 }

@@ -1,5 +1,6 @@
 // The reactor's countdown and guns, energy centres and the animated wall effects, in the harness's
 // small mine with a fixed frame time.
+#include "similar/main/aiaware.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/effects.h"
@@ -336,12 +337,17 @@ TEST_F(ReactorGuns, UnseenPlayerIsNotShotAndTheTriggerBlockSkipsBadLinks)
 	const objptridx r = reactor_at(1);
 	r->ctype.reactor_info.gun_dir[0] = {F1_0, 0, 0};
 	Reactor_fire = {};
+	// A cloaked player believed to be far beyond the mine's walls is not seen.
+	sim_ship().ctype.player_info.powerup_flags |= PLAYER_FLAGS_CLOAKED;
+	Ai_assumed_player_pos = zvc::vec3_add(sim_centre(0), {1000 * F1_0, 1000 * F1_0, 1000 * F1_0});
 	for (int f = 0; f < 16; ++f)
 	{
 		frame_counter = f;
 		reactor_fire_frame(r);
 	}
-	EXPECT_EQ(reactor_shots(), 0u);   // the AI stand-in never sees the player
+	EXPECT_EQ(reactor_shots(), 0u);
+	EXPECT_FALSE(Reactor_fire.player_seen);
+	sim_ship().ctype.player_info.powerup_flags &= ~PLAYER_FLAGS_CLOAKED;
 	Reactor_triggers.num_links = 2;
 	Reactor_triggers.seg[0] = 9000;
 	Reactor_triggers.side[0] = 0;
@@ -351,6 +357,21 @@ TEST_F(ReactorGuns, UnseenPlayerIsNotShotAndTheTriggerBlockSkipsBadLinks)
 	EXPECT_EQ(Reactor_destroyed, 1);
 	EXPECT_EQ(Dead_reactor_object_num, static_cast<int>(r.get_index()));
 	Reactor_triggers = {};
+}
+
+// The reactor looks all round: a player in the next segment in the open is seen on an eighth frame,
+// whichever way the reactor faces.
+TEST_F(ReactorGuns, PlayerInTheOpenNextDoorIsSeen)
+{
+	const objptridx r = reactor_at(1);
+	mat3_from_vectors(r.get_pointer()->orient, {0, 0, F1_0}, nullptr, nullptr);   // facing away from segment 0
+	Reactor_fire = {};
+	frame_counter = 7;
+	reactor_fire_frame(r);
+	EXPECT_FALSE(Reactor_fire.player_seen);
+	frame_counter = 8;
+	reactor_fire_frame(r);
+	EXPECT_TRUE(Reactor_fire.player_seen);
 }
 
 // A render type outside the table is skipped (not the fatal error in mid-frame); the fade level and the
