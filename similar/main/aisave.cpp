@@ -196,12 +196,12 @@ int ai_save_state(state_writer &w)
 	}
 	for (const ai_cloak_sighting &c : Ai_cloak_sightings)
 	{
-		w.s32(saved_relative_time(c.last_time));
+		w.s32(saved_relative_time(c.time));
 		if constexpr (ZV_GAME >= 2)
-			w.s32(c.last_segment);
-		w.s32(c.last_position.x);
-		w.s32(c.last_position.y);
-		w.s32(c.last_position.z);
+			w.s32(c.segnum);
+		w.s32(c.pos.x);
+		w.s32(c.pos.y);
+		w.s32(c.pos.z);
 	}
 	w.s32(saved_relative_time(Boss_cloak_start_time));
 	w.s32(saved_relative_time(Boss_cloak_start_time + BOSS_CLOAK_DURATION));
@@ -280,12 +280,12 @@ bool ai_read_state(state_reader &r, int version, const object *objects, std::siz
 	}
 	for (ai_cloak_sighting &c : s.sightings)
 	{
-		c.last_time = rebased(r.u32());
-		c.last_segment = ZV_GAME >= 2 ? static_cast<std::int16_t>(r.s32()) : 0;
-		c.last_position.x = r.s32();
-		c.last_position.y = r.s32();
-		c.last_position.z = r.s32();
-		if (r.ok() && (c.last_segment < 0 || c.last_segment >= static_cast<int>(segment_count)))
+		c.time = rebased(r.u32());
+		c.segnum = ZV_GAME >= 2 ? static_cast<std::int16_t>(r.s32()) : 0;
+		c.pos.x = r.s32();
+		c.pos.y = r.s32();
+		c.pos.z = r.s32();
+		if (r.ok() && (c.segnum < 0 || c.segnum >= static_cast<int>(segment_count)))
 		{
 			*reason = "cloak sighting segment outside the level";
 			return r.fail();

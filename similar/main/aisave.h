@@ -4,6 +4,7 @@
 // an ai_saved_state and checks it first; applying it changes the running game.
 #pragma once
 
+#include "similar/main/aiaware.h"
 #include "similar/main/aipath.h"
 #include "similar/main/aisave_pending.h"
 #include "similar/main/object.h"
@@ -35,7 +36,7 @@ struct ai_saved_state
 	fixed32 agitation = 0;
 	std::array<ai_saved_local, MAX_OBJECTS> locals{};
 	std::array<point_seg, MAX_POINT_SEGS> points{};
-	std::array<ai_cloak_sighting, MAX_AI_CLOAK_INFO> sightings{};
+	std::array<ai_cloak_sighting, MAX_CLOAK_SIGHTINGS> sightings{};
 	fixed64 boss_cloak_start = 0, last_teleport = 0, last_gate = 0, boss_dying_start = 0, boss_hit_time = 0;
 	fixed32 teleport_interval = 0, cloak_interval = 0, gate_interval = 0;
 	bool boss_dying = false, boss_dying_sound = false, boss_hit_this_frame = false;

@@ -3,7 +3,6 @@
 
 namespace ZV_NS {
 
-std::array<ai_cloak_sighting, MAX_AI_CLOAK_INFO> Ai_cloak_sightings{};
 boss_area Boss_teleport_area;
 boss_area Boss_gate_area;
 zvc::fixed64 Last_teleport_time = 0;

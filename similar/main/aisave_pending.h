@@ -1,8 +1,8 @@
-// AI-wide values that the saved game's AI section holds and whose owning modules (awareness and cloak
-// tracking, bosses, the guide-bot and the thief) are not in this tree yet: kept here under the names
-// their modules give them, so the saved game reads and writes their bytes now.
-// TODO(unbuilt): the owning modules take these over (aiaware: Ai_cloak_sightings; aiboss: the boss
-// times and areas; escort and thief: the guide-bot values and the loot).
+// AI-wide values that the saved game's AI section holds and whose owning modules (bosses, the guide-bot
+// and the thief) are not in this tree yet: kept here under the names their modules give them, so the
+// saved game reads and writes their bytes now.
+// TODO(unbuilt): the owning modules take these over (aiboss: the boss times and areas; escort and
+// thief: the guide-bot values and the loot).
 #pragma once
 
 #include "common/mathlib/fixmath.h"
@@ -13,16 +13,6 @@
 #include <cstdint>
 
 namespace ZV_NS {
-
-// Where robots last saw a cloaked player; robot n uses record n & 7.
-struct ai_cloak_sighting
-{
-	zvc::fixed64 last_time = 0;
-	std::int16_t last_segment = 0;
-	zvc::vec3 last_position{};
-};
-constexpr std::size_t MAX_AI_CLOAK_INFO = 8;
-extern std::array<ai_cloak_sighting, MAX_AI_CLOAK_INFO> Ai_cloak_sightings;   // TODO(unbuilt): aiaware's
 
 // A boss's teleport or gate area: at most 100 segments.
 constexpr std::size_t MAX_BOSS_AREA_SEGMENTS = 100;

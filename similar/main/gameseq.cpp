@@ -884,21 +884,25 @@ int secret_level_death(bool reactor_destroyed)
 {
 	if constexpr (ZV_GAME == 1)
 		return LEVEL_RESULT_GO_ON;
-	const bool base_saved = zvc::PHYSFSX_exists(state_secret_file_name(true).c_str());
-	if (!base_saved)
-	{
-		if (!reactor_destroyed)
-			show_level_message(text_string(TXT_DIED_IN_MINE));
+	// Without the base level's save (or with one that can't be read) the base level is gone: the next
+	// level after it, with a new ship.
+	const auto base_gone = [] {
 		const int r = advance_past_base_level(false);
 		if (r == LEVEL_RESULT_GO_ON)
 			reset_player_for_new_ship(get_local_player());
 		return r;
+	};
+	if (!zvc::PHYSFSX_exists(state_secret_file_name(true).c_str()))
+	{
+		if (!reactor_destroyed)
+			show_level_message(text_string(TXT_DIED_IN_MINE));
+		return base_gone();
 	}
 	show_level_messagef("Returning to level %i", Entered_from_level);
 	if (!reactor_destroyed)
 		state_save_all(STATE_SAVE_SECRET, false);
 	if (!restore_keeping_weapons(true, STATE_RESTORE_DIED))
-		return advance_past_base_level(false);
+		return base_gone();
 	state_place_player_at_return_point();
 	player_record &p = get_local_player();
 	--p.lives;
@@ -962,7 +966,16 @@ void start_secret_level(int level, bool page_in)
 		}
 		show_level_message(text_string(TXT_ENTERING_SECRET));
 	}
-	if (First_secret_visit || playback)
+	// A later visit restores the level as it was left (the restore loads it); a save that can't be read
+	// leaves the running game alone and the level starts afresh, as on a first visit.
+	const bool restored = !First_secret_visit && !playback && restore_keeping_weapons(false, STATE_RESTORE_SURVIVED);
+	if (restored)
+	{
+		effects_init_for_level();
+		reset_player_for_secret_level();
+		set_screen_mode(SCREEN_GAME);
+	}
+	else
 	{
 		if (!LoadLevel(level, page_in))
 			return;
@@ -983,16 +996,8 @@ void start_secret_level(int level, bool page_in)
 		robot_centers_init_for_level();
 		effects_init_for_level();
 		reset_player_for_secret_level();
-		if (First_secret_visit)
+		if (!playback)
 			robots_set_shields_for_level();
-	}
-	else
-	{
-		// A later visit: the restore loads the level as it was left.
-		restore_keeping_weapons(false, STATE_RESTORE_SURVIVED);
-		effects_init_for_level();
-		reset_player_for_secret_level();
-		set_screen_mode(SCREEN_GAME);
 	}
 	reactor_init_for_level(Current_level_num, Reactor_strength);
 	Last_reactor_warning = -1;

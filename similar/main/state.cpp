@@ -1775,7 +1775,7 @@ bool state_save_all(int mode, bool quick)
 	return true;
 }
 
-bool state_restore_game(bool in_game, int mode, const char *filename_in, bool quick)
+ZV_SEAM_POINT bool state_restore_game(bool in_game, int mode, const char *filename_in, bool quick)
 {
 	if (demo_state == ND_STATE_PLAYBACK)
 		return false;

@@ -248,12 +248,14 @@ protected:
 		return std::nullopt;
 	}
 #endif
-	// The parts of the world that a frame run after a save or restore leaves alone (robots move in it).
+	// The parts of the world that a frame run after a save or restore leaves alone: robots move in it, and
+	// the level's time and the times kept relative to the clock run on.
 	static world_parts settled(const world_parts &w)
 	{
 		world_parts out;
 		for (const auto &part : w.parts)
-			if (part.first != "objects" && part.first != "ai")
+			if (part.first != "objects" && part.first != "ai" && part.first != "player record" &&
+				part.first != "guide-bot, thief, boss")
 				out.parts.push_back(part);
 		return out;
 	}
@@ -444,7 +446,7 @@ TEST_F(PlayThrough, TheKeysSaveAGameAndRestoreItAsItWas)
 	fly(zvc::KEY_A, 60, [] { return false; });
 	Players[0].score = 9999;
 	ASSERT_NE(Local_player_object->pos, saved_pos) << "the ship flew on";
-	ASSERT_NE(settled(world_digest()), settled(saved));
+	ASSERT_NE(world_digest(), saved);
 
 	// The restore menu opens on the last slot; Enter picks it, Enter answers "Restore Game?" with Yes.
 	strokes.push_back(stroke(SDLK_RETURN));
@@ -482,6 +484,7 @@ TEST_F(PlayThrough, TheSecretExitLeadsToTheSecretLevelAndBackToLevel02AsLeft)
 	face_side(secret_exit->first, secret_exit->second);
 	const std::int8_t lives = Players[0].lives;
 	Saved_worlds.clear();
+	accept_next_menu();   // "Entering a secret level!"
 	fly(zvc::KEY_A, 300, [] { return Current_level_num < 0; });
 	ASSERT_EQ(Current_level_num, -1) << "the secret exit leads to secret level 1";
 	EXPECT_EQ(Entered_from_level, 2);
@@ -508,6 +511,7 @@ TEST_F(PlayThrough, TheSecretExitLeadsToTheSecretLevelAndBackToLevel02AsLeft)
 	ASSERT_TRUE(exit) << "the secret level has an exit";
 	face_side(exit->first, exit->second);
 	Saved_worlds.clear();
+	accept_next_menu();   // "Returning to level 2"
 	fly(zvc::KEY_A, 300, [] { return Current_level_num > 0; });
 	ASSERT_EQ(Current_level_num, 2) << "the exit leads back to the base level";
 	EXPECT_TRUE(Saved_worlds.empty()) << "a destroyed secret level is not saved";
@@ -536,6 +540,89 @@ TEST_F(PlayThrough, TheSecretExitLeadsToTheSecretLevelAndBackToLevel02AsLeft)
 	Intro_calls.clear();
 	accept_next_menu();
 	fly(zvc::KEY_A, 600, [] { return !Intro_calls.empty(); });
+	ASSERT_FALSE(Intro_calls.empty()) << "the mission's ending ran";
+	EXPECT_EQ(Intro_calls.back().rfind("briefing:", 0), 0u);
+}
+
+// The secret level left through its exit and entered again, both levels as they were left; a death there
+// returns to level02's return point with one life less; without level02's save a death on the mission's
+// last base level ends the game; during demo playback entering saves nothing and leaving does nothing.
+TEST_F(PlayThrough, SecretLevelVisitsDeathsAndDemoPlayback)
+{
+	if (NumTextures == 0)
+		GTEST_SKIP() << "no textures in this game's data tables";
+	reset_player_config();
+	new_game_begin(2);
+	ASSERT_EQ(Current_level_num, 2);
+	frames(10);
+	const auto enter = [&] {
+		Saved_worlds.clear();
+		accept_next_menu();   // "Entering a secret level!"
+		go_to_secret_level();
+		EXPECT_EQ(boxes_to_close, 0);
+	};
+	enter();
+	ASSERT_EQ(Current_level_num, -1);
+	ASSERT_EQ(Saved_worlds.size(), 1u) << "entering saves the base level";
+	frames(20);
+
+	// Left through its exit: the secret level is saved, level02 comes back.
+	Saved_worlds.clear();
+	accept_next_menu();   // "Returning to level 2"
+	EXPECT_EQ(return_from_secret_level(), LEVEL_RESULT_GO_ON);
+	ASSERT_EQ(Current_level_num, 2);
+	ASSERT_EQ(Saved_worlds.size(), 1u) << "leaving saves the secret level";
+	const world_parts secret_left = Saved_worlds.front();
+	EXPECT_TRUE(PHYSFS_exists(state_secret_file_name(false).c_str()));
+	EXPECT_FALSE(secret_save_absent());
+	frames(10);
+
+	// Entered again: the secret level as it was left, not loaded afresh.
+	enter();
+	ASSERT_EQ(Current_level_num, -1);
+	EXPECT_EQ(settled(world_digest()), settled(secret_left)) << "the secret level as it was left";
+	ASSERT_EQ(Saved_worlds.size(), 1u);
+	const world_parts base_entered = Saved_worlds.front();
+	frames(10);
+
+	// A death there: level02 as saved on the way in, at its return point, with one life less than then.
+	const std::int8_t lives = Players[0].lives;
+	Players[0].lives = static_cast<std::int8_t>(lives - 1);   // the death took a life first
+	accept_next_menu();   // "Returning to level 2"
+	EXPECT_EQ(handle_player_death(), LEVEL_RESULT_GO_ON);
+	EXPECT_EQ(boxes_to_close, 0);
+	ASSERT_EQ(Current_level_num, 2);
+	EXPECT_EQ(Players[0].lives, lives - 1);
+	EXPECT_EQ(Local_player_object->segnum, Secret_return_segment) << "at the base level's return point";
+	// The ship is a new one (its equipment), the rest as saved.
+	const auto but_ship = [](const world_parts &w) {
+		world_parts out;
+		for (const auto &part : settled(w).parts)
+			if (part.first != "ship")
+				out.parts.push_back(part);
+		return out;
+	};
+	EXPECT_EQ(but_ship(world_digest()), but_ship(base_entered)) << "level02 as it was entered from";
+	EXPECT_TRUE(PHYSFS_exists(state_secret_file_name(false).c_str())) << "the secret level was saved on the death";
+	ASSERT_NE(current_game_window, nullptr);
+	frames(10);
+
+	// Demo playback: entering saves no base level, leaving does nothing.
+	demo_state = ND_STATE_PLAYBACK;
+	ASSERT_TRUE(zvc::PHYSFSX_delete(state_secret_file_name(true).c_str()));
+	Saved_worlds.clear();
+	EXPECT_EQ(return_from_secret_level(), 0);
+	go_to_secret_level();
+	EXPECT_TRUE(Saved_worlds.empty());
+	EXPECT_FALSE(PHYSFS_exists(state_secret_file_name(true).c_str()));
+	EXPECT_EQ(Current_level_num, -1);
+	demo_state = ND_STATE_NORMAL;
+
+	// No base save and level02 the mission's last level: a death on the secret level ends the game.
+	ASSERT_EQ(ActiveMission->last_level, 2);
+	Intro_calls.clear();
+	accept_next_menu();   // "You died in the mine"
+	EXPECT_EQ(handle_player_death(), LEVEL_RESULT_GAME_OVER);
 	ASSERT_FALSE(Intro_calls.empty()) << "the mission's ending ran";
 	EXPECT_EQ(Intro_calls.back().rfind("briefing:", 0), 0u);
 }

@@ -103,6 +103,7 @@ inline world_parts world_digest()
 	for (const auto v : {int(p.lives), int(p.level), p.score, p.last_score, p.time_level, p.time_total, p.hours_level,
 			 int(p.num_kills_level), int(p.num_robots_level), int(p.hostages_on_board), int(p.objnum)})
 		d.num(v);
+	part("player record");
 	const player_ship_state &s = Objects[p.objnum].ctype.player_info;
 	for (const auto v : {s.energy, fixed32(s.powerup_flags), fixed32(s.laser_level), fixed32(s.primary_weapon_flags),
 			 fixed32(s.vulcan_ammo), fixed32(s.primary_weapon), fixed32(s.secondary_weapon)})
@@ -110,7 +111,7 @@ inline world_parts world_digest()
 	d.bytes(s.secondary_ammo.data(), s.secondary_ammo.size());
 	if (s.powerup_flags & PLAYER_FLAGS_CLOAKED)
 		d.rel(s.cloak_time);
-	part("player");
+	part("ship");
 	d.num(Walls.count);
 	for (unsigned i = 0; i < Walls.count; ++i)
 	{
@@ -126,6 +127,7 @@ inline world_parts world_digest()
 		d.num(ActiveDoors[i].time);
 		d.num(ActiveDoors[i].front_wallnum[0]);
 	}
+	part("walls, doors");
 #if ZV_GAME >= 2
 	d.num(CloakingWalls.count);
 	for (unsigned i = 0; i < CloakingWalls.count; ++i)
@@ -134,17 +136,19 @@ inline world_parts world_digest()
 		d.num(CloakingWalls[i].time);
 		d.num(CloakingWalls[i].front_ls[2]);
 	}
+	part("cloaking walls");
 	for (unsigned m = 0; m < MAX_MARKERS; ++m)
 	{
 		d.num(Marker_objnums[m]);
 		d.bytes(Marker_messages[m].data(), Marker_messages[m].size());
 	}
+	part("markers");
 	d.num(Escort_goal_object);
 	d.bytes(Stolen_items.data(), Stolen_items.size());
 	d.num(Boss_teleport_area.count);
 	d.rel(Last_teleport_time);
+	part("guide-bot, thief, boss");
 #endif
-	part("walls, doors, markers");
 	d.num(Triggers.count);
 	for (unsigned i = 0; i < Triggers.count; ++i)
 	{
