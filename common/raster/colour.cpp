@@ -1,5 +1,4 @@
 #include "common/raster/colour.h"
-#include "common/misc/rand.h"
 
 #include <algorithm>
 
@@ -17,6 +16,16 @@ struct cache_entry {
 
 cache_entry closest_cache[GR_CLOSEST_CACHE_SIZE];
 unsigned closest_cache_count;
+
+// The full cache's replacement draws come from a generator of its own (the game's recurrence): a draw
+// from the game's generator would make a seeded game depend on what was drawn on the screen before.
+std::uint32_t closest_cache_seed = 0;
+
+unsigned closest_cache_draw()
+{
+	closest_cache_seed = closest_cache_seed * 1103515245u + 12345u;
+	return (closest_cache_seed >> 16) & 0x7FFF;
+}
 
 inline int distance2(const palette_entry &e, int r, int g, int b)
 {
@@ -62,7 +71,7 @@ void gr_closest_colour_cache_add(std::uint8_t r, std::uint8_t g, std::uint8_t b,
 	if (closest_cache_count < GR_CLOSEST_CACHE_SIZE)
 		at = closest_cache_count++;
 	else
-		at = (unsigned(game_rand()) * GR_CLOSEST_CACHE_SIZE) >> 15;
+		at = (closest_cache_draw() * GR_CLOSEST_CACHE_SIZE) >> 15;
 	closest_cache[at] = {r, g, b, answer};
 }
 

@@ -14,8 +14,30 @@
 
 namespace ZV_NS {
 
-// The per-frame AI of one robot of control type AI or morph; may flag the robot to die.
-void ai_do_robot_frame(object &robot, unsigned objnum);
+// The per-frame AI of one robot of control type AI or morph (its handle carries its number): modes,
+// noticing, animation, movement, firing and the hand-offs to the boss, guide-bot, thief and snipe steps.
+void ai_do_robot_frame(objptridx robot);
+// The animation state tables: [awareness kind - 1][current state][goal state] -> new goal state (7
+// impossible), and AI state -> the joint list's animation state.
+constexpr std::size_t AI_STATES = 7;
+extern const std::array<std::array<std::array<std::int8_t, AI_STATES>, AI_STATES>, 4> Ai_state_transitions;
+extern const std::array<std::uint8_t, AI_STATES> Ai_state_to_anim;
+// The joints' goal angles and turn speeds of each robot (by object number), set by ai_animate_joints.
+struct ai_joint_motion
+{
+	std::array<zvc::angles3, OBJECT_SUBMODEL_COUNT> goal_angles;
+	std::array<zvc::angles3, OBJECT_SUBMODEL_COUNT> delta_angles;
+};
+extern std::array<ai_joint_motion, MAX_OBJECTS> Ai_joint_motion;
+// Sets the joints' goals from the robot's goal state and moves every joint one frame toward its goal;
+// false when the robot has no guns to animate.
+bool ai_animate_joints(object &robot, unsigned objnum);
+// One joint angle moved toward its goal by speed x 16 x frame time (the goal when closer than that).
+zvc::angle16 ai_step_joint_angle(zvc::angle16 angle, zvc::angle16 goal, zvc::angle16 speed, fixed32 frame_time);
+// The segments reachable from start_seg through sides the object may pass, breadth first, at most
+// max_segs of them (70 at most: more throws partial_range_error "bfs_list") into list; their count.
+unsigned escort_nearby_segments(const object &obj, int start_seg, std::int16_t *list, unsigned max_segs);
+constexpr unsigned AI_NEARBY_SEGMENTS_MAX = 70;
 // When the boss last cloaked (game time).
 extern fixed64 Boss_cloak_start_time;
 // A robot touching the local ship: the AI's reaction (awareness 4, melee state); a thief steals.
@@ -34,7 +56,15 @@ constexpr std::uint8_t AIM_FOLLOW_PATH = 2;
 constexpr std::uint8_t AIM_CHASE_OBJECT = 3;
 constexpr std::uint8_t AIM_RUN_FROM_OBJECT = 4;
 constexpr std::uint8_t AIM_BEHIND = 5;
+constexpr std::uint8_t AIM_OPEN_DOOR = 7;
 constexpr std::uint8_t AIM_GOTO_PLAYER = 8;      // the guide-bot's first mode
+constexpr std::uint8_t AIM_SNIPE_ATTACK = 10;
+constexpr std::uint8_t AIM_SNIPE_FIRE = 11;
+constexpr std::uint8_t AIM_SNIPE_RETREAT = 12;
+constexpr std::uint8_t AIM_SNIPE_RETREAT_BACKWARDS = 13;
+constexpr std::uint8_t AIM_SNIPE_WAIT = 14;
+constexpr std::uint8_t AIM_THIEF_ATTACK = 15;
+constexpr std::uint8_t AIM_THIEF_RETREAT = 16;
 constexpr std::uint8_t AIM_THIEF_WAIT = 17;
 // Animation states of the AI block.
 constexpr std::uint8_t AIS_REST = 1;

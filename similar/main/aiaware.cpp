@@ -268,7 +268,7 @@ int ai_player_visibility(object &robot, unsigned objnum, const vec3 &from_pos, f
 	return dot > field_of_view - agitation * AI_AGITATION_FOV_SCALE ? 2 : 1;
 }
 
-void ai_compute_visibility(object &robot, unsigned objnum, const vec3 &from_pos, vec3 &vector_to_player,
+ZV_SEAM_POINT void ai_compute_visibility(object &robot, unsigned objnum, const vec3 &from_pos, vec3 &vector_to_player,
 	int &player_visibility, bool &computed)
 {
 	if (computed)

@@ -412,7 +412,6 @@ bool ai_may_pass_wall(const object &robot, int segnum, int side)
 	return key_held(w->keys, player_flags);
 }
 
-#if ZV_GAME == 1
 void ai_turn_randomly(const vec3 &vector_to_player, object &robot, fixed32 rate, int previous_visibility)
 {
 	if (previous_visibility && zvc::game_rand() > 0x7400)
@@ -432,6 +431,5 @@ void ai_turn_randomly(const vec3 &vector_to_player, object &robot, fixed32 rate,
 		if (*c > F1_0 / 8 || *c < -F1_0 / 8)
 			*c /= 4;
 }
-#endif
 
 }

@@ -67,10 +67,8 @@ int ai_usable_door_ahead(const object &robot, const ai_local_state &ai_block);
 // Whether the robot (or the player's ship) may pass or open the wall on the side.
 bool ai_may_pass_wall(const object &robot, int segnum, int side);
 
-#if ZV_GAME == 1
-// A robot that does not see the player turns at random (or, having seen it last time, now and then
-// toward it at the rate).
+// The first game's turning: a robot that does not see the player turns at random (or, having seen it
+// last time, now and then toward it at the rate).
 void ai_turn_randomly(const vec3 &vector_to_player, object &robot, fixed32 rate, int previous_visibility);
-#endif
 
 }

@@ -450,6 +450,7 @@ void reset_player_for_level_start(bool random)
 		wall_release_stuck_objects();
 	}
 	aipath_reset_all_paths();
+	ai_reset_saved_timers();
 	game_cancel_rear_view();
 	if (player_ship_state *st = obj_player_state(*Local_player_object))
 		st->homing_object_dist = -zvc::F1_0;
@@ -592,6 +593,7 @@ int level_setup_after_load(int level, bool page_in, bool secret)
 	Reactor_destroyed = 0;
 	set_screen_mode(SCREEN_GAME);
 	game_request_cockpit_reinit();
+	ai_reset_level_globals();
 	ai_init_level();
 	morph_reset_all();
 	robot_centers_init_for_level();

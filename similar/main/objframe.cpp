@@ -169,7 +169,7 @@ bool robot_ai_frame(objptridx obj)
 {
 	if (Game_suspended & SUSP_ROBOTS)
 		return false;
-	ai_do_robot_frame(*obj, obj.get_index());
+	ai_do_robot_frame(obj);
 	return true;
 }
 

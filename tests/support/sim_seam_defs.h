@@ -104,10 +104,7 @@ void collide_player_and_marker(objptridx ship, objptridx marker)
 {
 	Sim.record("marker", sim_seam_detail::index_of(ship), sim_seam_detail::index_of(marker));
 }
-void ai_robot_touched_player(objptridx robot, object &) { Sim.record("robot_touched", sim_seam_detail::index_of(robot)); }
 
-// The per-frame controllers.
-void ai_do_robot_frame(object &, unsigned objnum) { Sim.record("ai", static_cast<int>(objnum)); }
 
 // Stations and the network.
 void multi_send_kill(objptridx ship) { Sim.record("multi_kill", sim_seam_detail::index_of(ship)); }

@@ -498,6 +498,34 @@ void gauges_and_cockpits(zvtools::ham_file &h)
 
 }
 
+// The robot AI's figures of the sample robots: the heavy robot's second weapon (gun 0's blobs) with
+// bursts of three, the scout's pursuit, the claw robot's energy drain, and weapon 16, the mine that a
+// fleeing robot drops behind itself.
+void robot_ai_figures(zvtools::ham_file &h)
+{
+	if (h.robots.size() < 3)
+		return;
+	zvtools::ham_robot &scout = h.robots[0];
+	scout.bytes274[10] = 2;                           // pursuit
+	scout.bytes292[2] = 220;                          // aim
+	zvtools::ham_robot &heavy = h.robots[1];
+	heavy.bytes116[1] = WEAPON_ROBOT_BLOB;            // second weapon, fired by gun 0
+	heavy.per_difficulty[2] = ramp(2.5, 1.2);         // its firing wait
+	heavy.per_difficulty_bytes[0] = {3, 3, 3, 3, 3};  // bursts of three
+	heavy.bytes274[10] = 1;
+	h.robots[2].bytes126[1] = 2;                      // the claw robot drains 2.0 energy a hit
+	constexpr std::size_t proximity_mine = 16;
+	if (h.weapons.size() <= proximity_mine)
+		h.weapons.resize(proximity_mine + 1, h.weapons.empty() ? zvtools::ham_weapon{} : h.weapons[WEAPON_LASER1]);
+	zvtools::ham_weapon mine = blob_weapon("rbtblt", 1.5, 20, 0, 30.0);
+	mine.bytes18[0] = 1;                              // destroyable
+	mine.bytes18[1] = 1;                              // matter
+	mine.fire_wait = fl2f(1.0);
+	mine.damage_radius = fl2f(15.0);
+	mine.flash_sound = SND_ROBOT_FIRE;
+	h.weapons[proximity_mine] = mine;
+}
+
 zvtools::ham_file sample_ham_file()
 {
 	zvtools::ham_file h;
@@ -510,6 +538,7 @@ zvtools::ham_file sample_ham_file()
 	doors(h);
 	robots(h);
 	weapons(h);
+	robot_ai_figures(h);
 	powerups(h);
 	models(h);
 	ship_and_reactor(h);

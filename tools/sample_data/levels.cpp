@@ -50,6 +50,7 @@ constexpr std::uint8_t SPECIAL_FUELCEN = 1, SPECIAL_REACTOR = 3, SPECIAL_ROBOTMA
 constexpr std::uint8_t PW_ENERGY = 1, PW_SHIELD = 2, PW_LASER = 3, PW_KEY_BLUE = 4, PW_CONCUSSION_4 = 11,
 	PW_VULCAN = 13, PW_HOMING_4 = 19, PW_VULCAN_AMMO = 22;
 constexpr std::uint8_t AIB_NORMAL = 0x81, AIB_STATION = 0x85;
+constexpr std::uint8_t AIB_STILL = 0x80, AIB_BEHIND = 0x82, AIB_RUN_FROM = 0x83, AIB_FOLLOW = 0x86;
 
 enum class look : std::uint8_t { hall_metal, cave_rock, corridor, long_hall, tunnel, reactor, closet };
 
@@ -561,11 +562,11 @@ zvtools::bytes build_level01(const zvtools::ham_file &ham)
 			if (!(ix == 1 && iz == 2))
 				L.player(at_A(ix, 0, iz), number++);
 	L.reactor(at_E(1, 0, 1));
-	L.robot(B[2], 0);
+	L.robot(B[2], 0, AIB_STILL);
 	L.robot(H[1], 1);
-	L.robot(H[5], 0);
+	L.robot(H[5], 0, AIB_BEHIND);
 	L.robot(D[2], 2, AIB_STATION);
-	L.robot(at_E(0, 1, 1), 1);
+	L.robot(at_E(0, 1, 1), 1, AIB_RUN_FROM);
 	L.robot(at_E(2, 1, 0), 2);
 	L.hostage(closet);
 	L.powerup(closet, PW_SHIELD, {0, 0, 4 * U});
@@ -653,13 +654,13 @@ zvtools::bytes build_level02(const zvtools::ham_file &ham)
 			if (!(ix == 3 && iz == 2))
 				L.player(at_A(ix, iz), number++);
 	L.reactor(at_E(1, 0, 1));
-	L.robot(s2, 0);
+	L.robot(s2, 0, AIB_FOLLOW);
 	L.robot(H[0], 2);
-	L.robot(H[4], 1);
-	L.robot(B[5], 0);
+	L.robot(H[4], 1, AIB_RUN_FROM);
+	L.robot(B[5], 0, AIB_STILL);
 	L.robot(D[2], 1, AIB_STATION);
 	L.robot(p2, 2);
-	L.robot(at_E(0, 1, 0), 0);
+	L.robot(at_E(0, 1, 0), 0, AIB_BEHIND);
 	L.robot(at_E(2, 1, 1), 1);
 	L.hostage(closet);
 	L.hostage(B[3]);

@@ -133,16 +133,21 @@ TEST(gr, closest_colour_search_and_cache)
 	EXPECT_EQ(gr_closest_colour_cache_entry(4)[0], 5);   // positions 0..4 stay
 	EXPECT_EQ(gr_closest_colour_cache_entry(5)[0], 4);
 
-	// A full cache replaces the entry drawn from the game's generator.
+	// A full cache replaces one entry, and leaves the game's generator alone (a seeded game repeats
+	// whatever was drawn before it).
 	gr_closest_colour_cache_reset();
 	for (int i = 0; i < 32; ++i)
 		gr_find_closest_colour(i, 2, 0);
 	game_srand(1234);
-	const unsigned slot = unsigned(game_rand() * 32) >> 15;
+	const int next = game_rand();
 	game_srand(1234);
 	gr_find_closest_colour(40, 3, 0);
+	EXPECT_EQ(game_rand(), next);
 	EXPECT_EQ(gr_closest_colour_cache_count(), 32u);
-	EXPECT_EQ(gr_closest_colour_cache_entry(slot)[0], 40);
+	unsigned replaced = 0;
+	for (unsigned i = 0; i < 32; ++i)
+		replaced += gr_closest_colour_cache_entry(i)[0] == 40;
+	EXPECT_EQ(replaced, 1u);
 	gr_closest_colour_cache_invalidate();
 	EXPECT_EQ(gr_closest_colour_cache_entry(0)[0], 255);
 }

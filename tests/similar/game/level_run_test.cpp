@@ -4,6 +4,7 @@
 #include "tests/similar/game/game_fixture.h"
 
 #include "common/misc/rand.h"
+#include "similar/main/ai.h"
 #include "similar/main/bm.h"
 #include "similar/main/gamedata.h"
 #include "similar/main/gamefont.h"
@@ -93,6 +94,9 @@ protected:
 		Object_signature_counter = 0;
 		init_object_table();
 		EXPECT_EQ(load_level(ZV_GAME == 1 ? "level01.rzl" : "level01.rl2"), 0);
+		// As the level start does: the AI's level values and every robot's AI block afresh.
+		ai_reset_level_globals();
+		ai_init_level();
 #if ZV_GAME >= 2
 		gr_use_palette_table(Current_level_palette.data());
 #else

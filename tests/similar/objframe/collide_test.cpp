@@ -1,6 +1,7 @@
 #include "similar/main/collide.h"
 
 #include "common/misc/error.h"
+#include "similar/main/aiaware.h"
 #include "similar/main/bm.h"
 #include "similar/main/damage.h"
 #include "similar/main/fireball.h"
@@ -70,7 +71,7 @@ TEST_F(Collide, KeyTableInBothOrders)
 			[](objptridx a, objptridx b) { return ((a->flags | b->flags) & OF_SHOULD_BE_DEAD) && Players[0].lives == 1; }},
 		{"hostage, ship", OBJ_HOSTAGE, OBJ_PLAYER,
 			[](objptridx a, objptridx) { return Players[0].hostages_on_board == 1 && (a->flags & OF_SHOULD_BE_DEAD); }},
-		{"robot, ship", OBJ_ROBOT, OBJ_PLAYER, [](objptridx, objptridx) { return Sim.count("robot_touched") == 1; }},
+		{"robot, ship", OBJ_ROBOT, OBJ_PLAYER, [](objptridx, objptridx) { return Awareness_event_count == 1; }},
 		{"weapon, debris", OBJ_WEAPON, OBJ_DEBRIS,
 			[](objptridx a, objptridx b) { return (b->flags & OF_EXPLODING) && (a->flags & OF_SHOULD_BE_DEAD); }},
 		{"weapon, clutter", OBJ_WEAPON, OBJ_CLUTTER,

@@ -122,7 +122,7 @@ TEST_F(ObjectFrame, FrozenRobots)
 		const vec3 pos = r->pos;
 		sim_frame();
 		EXPECT_EQ(r->lifeleft, 5 * F1_0 - frame_delta);
-		EXPECT_EQ(Sim.count("ai"), frozen ? 0u : 1u);
+		EXPECT_EQ(r->ctype.ai_info.next_action_time, frozen ? 0 : -frame_delta);   // the AI frame ran or not
 		EXPECT_EQ(r->pos == pos, frozen);
 		sim_stop();
 	}

@@ -10,12 +10,14 @@
 #include "common/arch/sdl/key.h"
 #include "common/misc/physfsx.h"
 #include "common/misc/rand.h"
+#include "similar/main/ai.h"
 #include "similar/main/gameseg.h"
 #include "similar/main/state.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/gamedata.h"
 #include "similar/main/gamefont.h"
+#include "similar/main/gameseg.h"
 #include "similar/main/gamesave.h"
 #include "similar/main/gameseq.h"
 #include "similar/main/laser.h"
@@ -23,6 +25,7 @@
 #include "similar/main/piggy.h"
 #include "similar/main/playreset.h"
 #include "similar/main/playsave.h"
+#include "similar/main/segment.h"
 #include "similar/main/text.h"
 #include "similar/main/titles.h"
 #include "tests/support/test_support.h"
@@ -366,6 +369,79 @@ TEST_F(PlayThrough, SampleMissionFromANewGameThroughEveryLevelBackToTheMenus)
 	zvc::window_close(current_game_window);
 	current_game_window = nullptr;
 	EXPECT_EQ(zvc::window_get_first(), nullptr);
+}
+
+// The first level played with its robots: the ship waits in the open next to the room of the first
+// robot that hunts with shots;
+// the robots notice it, come for it and fire, and a second run from the same seed repeats every robot's
+// position and mode frame for frame.
+TEST_F(PlayThrough, RobotsComeAliveAndRepeatFromTheSameSeed)
+{
+	if (NumTextures == 0)
+		GTEST_SKIP() << "no textures in this game's data tables";
+	struct outcome
+	{
+		std::vector<std::string> trace;
+		bool aware = false, fired = false, hurt = false;
+	};
+	const auto run = [&](outcome &out) {
+		// Each run from the same clock reading, so the frames' lengths round alike.
+		test_clock::install();
+		zvc::timer_set_tick_source(scripted_ticks, test_clock::delay);
+		Object_signature_counter = 0;
+		zvc::game_srand(4321u);
+		new_game_begin(1);
+		ASSERT_NE(current_game_window, nullptr);
+		int robot_seg = -1;
+		for (unsigned i = 0; i <= highest_object_index() && robot_seg < 0; ++i)
+			if (Objects[i].type == OBJ_ROBOT && Objects[i].control_type == CT_AI &&
+				Objects[i].ctype.ai_info.behavior == AIB_NORMAL && !Robot_info[Objects[i].id].attack_type)
+				robot_seg = Objects[i].segnum;
+		ASSERT_GE(robot_seg, 0);
+		int open_next_door = -1;
+		for (unsigned s = 0; s < zvc::MAX_SIDES_PER_SEGMENT && open_next_door < 0; ++s)
+		{
+			const segment &seg = Segments[unsigned(robot_seg)];
+			if (seg.children[s] >= 0 && zvc::wall_number_is_none(seg.sides[s].wall_num))
+				open_next_door = seg.children[s];
+		}
+		ASSERT_GE(open_next_door, 0);
+		Local_player_object->pos = segment_center_point(Segments[unsigned(open_next_door)]);
+		obj_move_to_segment(vmobjptridx(Players[0].objnum), vmsegptridx(open_next_door));
+		const zvc::fixed32 shields = Local_player_object->shields;
+		for (unsigned f = 0; f < 450 && current_game_window && Players[0].lives == 3; ++f)
+		{
+			frames(1);
+			std::string line;
+			for (unsigned i = 0; i <= highest_object_index(); ++i)
+			{
+				const object &o = Objects[i];
+				if (o.type == OBJ_ROBOT && o.control_type == CT_AI)
+				{
+					const ai_local_state &ai = o.ctype.ai_info;
+					line += std::to_string(i) + ":" + std::to_string(o.pos.x) + "," + std::to_string(o.pos.y) + "," +
+						std::to_string(o.pos.z) + "/" + std::to_string(ai.mode) + " ";
+					out.aware = out.aware || ai.player_awareness_type > 0;
+				}
+				else if (o.type == OBJ_WEAPON && o.ctype.laser_info.parent_type == OBJ_ROBOT)
+					out.fired = true;
+			}
+			out.trace.push_back(line);
+			out.hurt = out.hurt || Local_player_object->shields < shields;
+		}
+	};
+	outcome first, second;
+	run(first);
+	while (zvc::window *w = zvc::window_get_first())
+		zvc::window_close(w);
+	reset_game_state();
+	run(second);
+	EXPECT_TRUE(first.aware) << "the robots noticed the player";
+	EXPECT_TRUE(first.fired) << "and fired at him";
+	EXPECT_TRUE(first.hurt);
+	ASSERT_EQ(first.trace.size(), second.trace.size());
+	for (std::size_t f = 0; f < first.trace.size(); ++f)
+		ASSERT_EQ(first.trace[f], second.trace[f]) << "the runs part in frame " << f;
 }
 
 TEST_F(PlayThrough, DeathsLoseALifeEndTheGameAndInTheCountdownEndTheLevel)
