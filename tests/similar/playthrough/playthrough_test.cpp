@@ -698,7 +698,9 @@ TEST_F(PlayThrough, SecretLevelVisitsDeathsAndDemoPlayback)
 	ASSERT_EQ(ActiveMission->last_level, 2);
 	Intro_calls.clear();
 	accept_next_menu();   // "You died in the mine"
+	accept_next_menu();   // the score screen of the game's end
 	EXPECT_EQ(handle_player_death(), LEVEL_RESULT_GAME_OVER);
+	EXPECT_EQ(boxes_to_close, 0);
 	ASSERT_FALSE(Intro_calls.empty()) << "the mission's ending ran";
 	EXPECT_EQ(Intro_calls.back().rfind("briefing:", 0), 0u);
 }
