@@ -903,7 +903,8 @@ int secret_level_death(bool reactor_destroyed)
 	show_level_messagef("Returning to level %i", Entered_from_level);
 	if (!reactor_destroyed)
 		state_save_all(STATE_SAVE_SECRET, false);
-	if (!restore_keeping_weapons(true, STATE_RESTORE_DIED))
+	// The died mode gives a new ship's equipment, so the weapons it selects stand.
+	if (!state_restore_game(false, STATE_RESTORE_DIED, state_secret_file_name(true).c_str(), false))
 		return base_gone();
 	state_place_player_at_return_point();
 	player_record &p = get_local_player();

@@ -642,21 +642,35 @@ TEST_F(PlayThrough, SecretLevelVisitsDeathsAndDemoPlayback)
 	ASSERT_EQ(Saved_worlds.size(), 1u) << "entering saves the base level";
 	frames(20);
 
-	// Left through its exit: the secret level is saved, level02 comes back.
+	// Left through its exit: the secret level is saved, level02 comes back with the weapons selected now.
+	ASSERT_GT(Walls.count, 0u);
+	Walls[0].hps /= 2;   // a mark that a fresh load of the secret level would not have
 	Saved_worlds.clear();
+	Local_player_object->ctype.player_info.primary_weapon = 2;
+	Local_player_object->ctype.player_info.secondary_weapon = 1;
 	accept_next_menu();   // "Returning to level 2"
 	EXPECT_EQ(return_from_secret_level(), LEVEL_RESULT_GO_ON);
 	ASSERT_EQ(Current_level_num, 2);
+	EXPECT_EQ(Local_player_object->ctype.player_info.primary_weapon, 2);
+	EXPECT_EQ(Local_player_object->ctype.player_info.secondary_weapon, 1);
 	ASSERT_EQ(Saved_worlds.size(), 1u) << "leaving saves the secret level";
 	const world_parts secret_left = Saved_worlds.front();
 	EXPECT_TRUE(PHYSFS_exists(state_secret_file_name(false).c_str()));
 	EXPECT_FALSE(secret_save_absent());
 	frames(10);
 
-	// Entered again: the secret level as it was left, not loaded afresh.
+	// Entered again: the secret level as it was left, not loaded afresh (the ship is the one flying now,
+	// whose weapons the frames on level02 chose anew).
+	const auto but_ship = [](const world_parts &w) {
+		world_parts out;
+		for (const auto &part : settled(w).parts)
+			if (part.first != "ship")
+				out.parts.push_back(part);
+		return out;
+	};
 	enter();
 	ASSERT_EQ(Current_level_num, -1);
-	EXPECT_EQ(settled(world_digest()), settled(secret_left)) << "the secret level as it was left";
+	EXPECT_EQ(but_ship(world_digest()), but_ship(secret_left)) << "the secret level as it was left";
 	ASSERT_EQ(Saved_worlds.size(), 1u);
 	const world_parts base_entered = Saved_worlds.front();
 	frames(10);
@@ -670,14 +684,9 @@ TEST_F(PlayThrough, SecretLevelVisitsDeathsAndDemoPlayback)
 	ASSERT_EQ(Current_level_num, 2);
 	EXPECT_EQ(Players[0].lives, lives - 1);
 	EXPECT_EQ(Local_player_object->segnum, Secret_return_segment) << "at the base level's return point";
+	EXPECT_EQ(Local_player_object->ctype.player_info.primary_weapon, 0) << "a new ship's weapons";
+	EXPECT_EQ(Local_player_object->ctype.player_info.secondary_weapon, 0);
 	// The ship is a new one (its equipment), the rest as saved.
-	const auto but_ship = [](const world_parts &w) {
-		world_parts out;
-		for (const auto &part : settled(w).parts)
-			if (part.first != "ship")
-				out.parts.push_back(part);
-		return out;
-	};
 	EXPECT_EQ(but_ship(world_digest()), but_ship(base_entered)) << "level02 as it was entered from";
 	EXPECT_TRUE(PHYSFS_exists(state_secret_file_name(false).c_str())) << "the secret level was saved on the death";
 	ASSERT_NE(current_game_window, nullptr);
