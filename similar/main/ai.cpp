@@ -5,6 +5,8 @@
 #include "common/include/valptridx.h"
 #include "common/main/console.h"
 #include "common/misc/rand.h"
+#include "second_game/main/escort.h"
+#include "second_game/main/thief.h"
 #include "similar/main/ai_pending.h"
 #include "similar/main/aifire.h"
 #include "similar/main/digiobj.h"
@@ -46,7 +48,6 @@ fixed32 Gate_interval = 6 * zvc::F1_0;
 unsigned Num_boss_teleport_segs = 0, Num_boss_gate_segs = 0;
 int Missile_camera_objnum = -1;
 
-ZV_UNBUILT fixed64 Boss_cloak_start_time = 0; // TODO(unbuilt): set when the boss cloaks
 
 namespace {
 
@@ -162,13 +163,22 @@ void ai_init_level()
 	{
 		object &o = Objects[i];
 		if (o.type == OBJ_ROBOT && o.control_type == CT_AI)
+		{
 			ai_init_robot(o, o.ctype.ai_info.behavior, o.ctype.ai_info.hide_segment);
+			// The second game's robots build a boss's lists as they are set up; the first game's here.
+			if (ZV_GAME == 1 && robot_info_flag(o, &robot_info::boss_flag))
+				ai_build_boss_areas(o);
+		}
 	}
 	Boss_dying = false;
 	Boss_dying_sound_playing = false;
 	Gate_interval = 4 * zvc::F1_0 - fixed32((std::int64_t(Difficulty_level) * 2 * zvc::F1_0) / 3);
 	ai_reset_cloak_sightings();
-	escort_init_level();
+	if constexpr (ZV_GAME >= 2)
+	{
+		escort_init_level();
+		thief_reset_loot();
+	}
 	const bool last_level = ActiveMission && Current_level_num == ActiveMission->last_level;
 	Boss_teleport_interval = (last_level ? 10 : 7) * zvc::F1_0;
 	Boss_cloak_interval = (last_level ? 15 : 10) * zvc::F1_0;
@@ -199,56 +209,14 @@ std::uint8_t robot_gun_weapon_type(const robot_info &ri, unsigned gun)
 	return ri.weapon_type;
 }
 
-ZV_UNBUILT void ai_build_boss_areas(object &boss)
-{
-	(void)boss; // TODO(unbuilt): the boss's teleport and gate segment lists
-}
-
-ZV_UNBUILT void escort_init_level()
-{
-	// TODO(unbuilt): the guide-bot's state for a new level
-}
-
 ZV_UNBUILT void ai_note_reactor_attacked()
 {
 	// TODO(unbuilt): the robots learn that the player attacks the reactor
 }
 
-ZV_UNBUILT bool ai_boss_weapon_hit(objptridx boss, const object &weapon, const vec3 &point)
-{
-	(void)boss, (void)weapon, (void)point;
-	return false; // TODO(unbuilt): the boss-kind table: robot spewing, front and weapon invulnerability
-}
-
-ZV_UNBUILT void ai_boss_hit(object &boss)
-{
-	(void)boss; // TODO(unbuilt): records the time of the hit for the boss's AI
-}
-
-ZV_UNBUILT void ai_start_boss_death(objptridx boss)
-{
-	(void)boss; // TODO(unbuilt): starts the boss's death sequence
-}
-
-ZV_UNBUILT void ai_start_death_roll(objptridx robot)
-{
-	(void)robot; // TODO(unbuilt): starts the robot's death roll
-}
-
-ZV_UNBUILT void ai_thief_killed()
-{
-	// TODO(unbuilt): the thief's stolen items are no longer held
-}
-
 ZV_UNBUILT void ai_escort_note_kill(const object &killer)
 {
 	(void)killer; // TODO(unbuilt): records the time for the guide-bot when a robot of its kind killed the player
-}
-
-
-ZV_UNBUILT void ai_buddy_powerup_taken(unsigned powerup_id)
-{
-	(void)powerup_id; // TODO(unbuilt): the guide-bot stops looking for an item of this kind
 }
 
 }
@@ -519,7 +487,7 @@ void recover_from_retries(robot_frame &f)
 		break;
 	case AIM_GOTO_OBJECT_MODE:
 		if constexpr (ZV_GAME >= 2)
-			Escort_goal_object = -1;
+			Escort_goal_objnum = -1;
 		break;
 	default:
 		break;
@@ -602,7 +570,7 @@ void companion_or_thief_step(robot_frame &f)
 		return;
 	fire_numbered_weapon(f.handle, f.robot.orient.forward, f.robot.pos, WEAPON_FLARE);
 	ai.next_fire = F1_0 / 2;
-	if (!Escort_allowed_to_talk)
+	if (!Escort_released)
 		ai.next_fire += zvc::game_rand() * 4;
 }
 

@@ -107,16 +107,7 @@ void ai_note_reactor_attacked();
 bool ai_boss_weapon_hit(objptridx boss, const object &weapon, const vec3 &point);
 // A boss records the game time of a hit.
 void ai_boss_hit(object &boss);
-// A boss's death sequence, a robot's death roll.
-void ai_start_boss_death(objptridx boss);
-void ai_start_death_roll(objptridx robot);
-// The thief's stolen-item state ends when it dies.
-void ai_thief_killed();
 // The guide-bot notes the time when a robot of its own kind killed the player.
 void ai_escort_note_kill(const object &killer);
-
-
-// The guide-bot hears that the local player took a powerup of this id.
-void ai_buddy_powerup_taken(unsigned powerup_id);
 
 }

@@ -2,7 +2,7 @@
 #include "similar/main/aiaware.h"
 
 #include "similar/main/ai.h"
-#include "similar/main/aiaware_pending.h"
+#include "similar/main/aiboss.h"
 #include "similar/main/aimove.h"
 #include "similar/main/aipath.h"
 #include "similar/main/bm.h"

@@ -5,6 +5,10 @@
 #include "similar/main/bm.h"
 #include "similar/main/game.h"
 #include "similar/main/segment.h"
+#if ZV_GAME >= 2
+#include "second_game/main/escort.h"
+#include "second_game/main/thief.h"
+#endif
 
 #include <algorithm>
 #include <memory>
@@ -13,7 +17,6 @@ namespace ZV_NS {
 
 namespace {
 
-constexpr fixed32 BOSS_CLOAK_DURATION = 7 * zvc::F1_0;
 constexpr fixed32 DEFAULT_TELEPORT_INTERVAL = 8 * zvc::F1_0;
 constexpr fixed32 DEFAULT_CLOAK_INTERVAL = 10 * zvc::F1_0;
 
@@ -143,10 +146,10 @@ bool boss_teleports(const object &o)
 	return kind == 1 || kind >= 21;
 }
 
-void write_area(state_writer &w, const boss_area &a)
+void write_area(state_writer &w, const std::array<std::uint16_t, MAX_BOSS_SEGS> &a, unsigned count)
 {
-	for (std::size_t i = 0; i < a.count && i < MAX_BOSS_AREA_SEGMENTS; ++i)
-		w.u16(a.segments[i]);
+	for (std::size_t i = 0; i < count && i < MAX_BOSS_AREA_SEGMENTS; ++i)
+		w.u16(a[i]);
 }
 
 bool read_area(state_reader &r, std::uint32_t count, unsigned segment_count, boss_area &a, const char **reason)
@@ -225,7 +228,7 @@ int ai_save_state(state_writer &w)
 		w.s32(0);
 		return 1;
 	}
-	w.s32(saved_relative_time(Last_teleport_time));
+	w.s32(saved_relative_time(Boss_last_teleport_time));
 	w.s32(Boss_teleport_interval);
 	w.s32(Boss_cloak_interval);
 	w.s32(BOSS_CLOAK_DURATION);
@@ -235,18 +238,21 @@ int ai_save_state(state_writer &w)
 	w.s32(Boss_dying);
 	w.s32(Boss_dying_sound_playing);
 	w.s32(saved_relative_time(Boss_hit_time));
+#if ZV_GAME >= 2
+	// The guide-bot's current goal, the goal asked for and the goal object's number; the thief's loot.
 	w.s32(Escort_kill_object);
 	w.s32(saved_relative_time(Escort_last_path_created));
-	w.s32(Escort_goal_object);
+	w.s32(Escort_goal);
 	w.s32(Escort_special_goal);
-	w.s32(static_cast<std::int16_t>(Escort_goal_index));
+	w.s32(static_cast<std::int16_t>(Escort_goal_objnum));
 	for (std::uint8_t s : Stolen_items)
 		w.u8(s);
+#endif
 	w.s32(static_cast<std::int32_t>(Ai_path_pool_free));
-	w.s32(static_cast<std::int32_t>(Boss_teleport_area.count));
-	w.s32(static_cast<std::int32_t>(Boss_gate_area.count));
-	write_area(w, Boss_gate_area);
-	write_area(w, Boss_teleport_area);
+	w.s32(static_cast<std::int32_t>(Num_boss_teleport_segs));
+	w.s32(static_cast<std::int32_t>(Num_boss_gate_segs));
+	write_area(w, Boss_gate_area, Num_boss_gate_segs);
+	write_area(w, Boss_teleport_area, Num_boss_teleport_segs);
 	return 1;
 }
 
@@ -408,7 +414,7 @@ void ai_apply_state(const ai_saved_state &s, int version)
 	Ai_path_pool = s.points;
 	Ai_cloak_sightings = s.sightings;
 	Boss_cloak_start_time = s.boss_cloak_start;
-	Last_teleport_time = s.last_teleport;
+	Boss_last_teleport_time = s.last_teleport;
 	// Teleporting bosses get their areas for the restored level (a version 21 file's lists replace them).
 	for (unsigned i = 0; i < Objects.count; ++i)
 		if (boss_teleports(Objects[i]))
@@ -429,23 +435,25 @@ void ai_apply_state(const ai_saved_state &s, int version)
 		aipath_reset_all_paths();
 		return;
 	}
+#if ZV_GAME >= 2
 	if (!s.has_escort)
 	{
 		Escort_kill_object = -1;
 		Escort_last_path_created = 0;
-		Escort_goal_object = -1;
+		Escort_goal = -1;
 		Escort_special_goal = -1;
-		Escort_goal_index = -1;
+		Escort_goal_objnum = -1;
 		Stolen_items.fill(255);
 		aipath_reset_all_paths();
 		return;
 	}
 	Escort_kill_object = s.escort_kill_object;
 	Escort_last_path_created = s.escort_last_path;
-	Escort_goal_object = s.escort_goal_object;
+	Escort_goal = s.escort_goal_object;
 	Escort_special_goal = s.escort_special_goal;
-	Escort_goal_index = s.escort_goal_index;
+	Escort_goal_objnum = s.escort_goal_index;
 	Stolen_items = s.loot;
+#endif
 	if (!s.has_free_index)
 	{
 		aipath_reset_all_paths();
@@ -454,8 +462,8 @@ void ai_apply_state(const ai_saved_state &s, int version)
 	Ai_path_pool_free = s.free_index;
 	if (s.has_areas)
 	{
-		Boss_teleport_area = s.teleport_area;
-		Boss_gate_area = s.gate_area;
+		Boss_teleport_area = s.teleport_area.segments;
+		Boss_gate_area = s.gate_area.segments;
 		Num_boss_teleport_segs = static_cast<unsigned>(s.teleport_area.count);
 		Num_boss_gate_segs = static_cast<unsigned>(s.gate_area.count);
 	}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "similar/main/aiaware.h"
+#include "similar/main/aiboss.h"
 #include "similar/main/aipath.h"
 #include "similar/main/aisave_pending.h"
 #include "similar/main/object.h"
@@ -15,6 +16,15 @@
 #include <cstdint>
 
 namespace ZV_NS {
+
+// The thief's loot slots the section holds, and a boss list as the reader takes it in.
+constexpr std::size_t AI_SAVED_LOOT_SLOTS = 10;
+constexpr std::size_t MAX_BOSS_AREA_SEGMENTS = MAX_BOSS_SEGS;
+struct boss_area
+{
+	std::size_t count = 0;
+	std::array<std::uint16_t, MAX_BOSS_AREA_SEGMENTS> segments{};
+};
 
 constexpr std::size_t AI_SAVED_RECORD_BYTES = ZV_GAME == 1 ? 184 : 200;
 
@@ -43,7 +53,7 @@ struct ai_saved_state
 	bool has_escort = false;      // guide-bot values and loot present (version 8 on)
 	int escort_kill_object = -1, escort_goal_object = -1, escort_special_goal = -1, escort_goal_index = -1;
 	fixed64 escort_last_path = 0;
-	std::array<std::uint8_t, MAX_STOLEN_ITEMS> loot{};
+	std::array<std::uint8_t, AI_SAVED_LOOT_SLOTS> loot{};
 	bool has_free_index = false;  // version 15 on
 	std::size_t free_index = 0;
 	bool has_areas = false;       // version 21 on

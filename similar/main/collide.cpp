@@ -25,6 +25,7 @@
 #include "similar/main/switch.h"
 #include "similar/main/vclip.h"
 #include "similar/main/wall.h"
+#include "second_game/main/thief.h"
 
 #include <algorithm>
 #include <utility>
@@ -317,6 +318,9 @@ void collide_robot_and_player(objptridx robot, objptridx ship, const vec3 &point
 			return;
 	ai_add_awareness_event(*ship, AWARENESS_COLLISION);
 	ai_robot_touched_player(robot, *ship);
+	if constexpr (ZV_GAME >= 2)
+		if (robot_is_thief(r))
+			thief_touched_player(r, *ship);
 	if (collision_sound_allowed())
 	{
 		sound_at(SOUND_ROBOT_HIT_PLAYER, ship->segnum, point, F1_0);

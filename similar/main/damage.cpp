@@ -3,6 +3,7 @@
 
 #include "common/include/unbuilt.h"
 #include "similar/main/ai.h"
+#include "similar/main/aiboss.h"
 #include "similar/main/digiobj.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
@@ -18,6 +19,7 @@
 #include "similar/main/physics.h"
 #include "similar/main/player.h"
 #include "similar/main/weapon.h"
+#include "second_game/main/thief.h"
 
 #include <algorithm>
 #include <array>
@@ -124,14 +126,15 @@ bool robot_take_damage(objptridx robot, fixed32 damage, int killer_pnum)
 	player_record &p = Players[Player_num];
 	++p.num_kills_level;
 	++p.num_kills_total;
+	if constexpr (ZV_GAME >= 2)
+		if (robot_is_thief(o))
+			thief_robot_killed(robot);
 	if (boss)
-		ai_start_boss_death(robot);
+		ai_boss_dying_start(o);
 	else if (ZV_GAME >= 2 && ri && ri->death_roll)
-		ai_start_death_roll(robot);
+		ai_robot_dying_start(o);
 	else
 	{
-		if (ZV_GAME >= 2 && o.id == ROBOT_THIEF_ID)
-			ai_thief_killed();
 		object_start_explosion(robot, ZV_GAME >= 2 && ri && ri->kamikaze ? KAMIKAZE_DEATH_DELAY : ROBOT_DEATH_DELAY);
 	}
 	return true;

@@ -12,7 +12,6 @@ constexpr fixed32 KAMIKAZE_DEATH_DELAY = 1;            // 1/65536 s
 constexpr std::uint8_t WEAPON_PROXIMITY = 16;
 constexpr std::uint8_t WEAPON_SUPERPROX = 38;
 constexpr std::uint8_t WEAPON_PHOENIX_MINE = 51;
-constexpr std::uint8_t ROBOT_THIEF_ID = 65;
 constexpr std::uint8_t WEAPON_OMEGA = 35;
 constexpr fixed32 PLAYER_HIT_EXPLOSION_SIZE = 5 * zvc::F1_0;
 constexpr int VCLIP_PLAYER_HIT = 1;

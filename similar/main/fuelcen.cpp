@@ -19,6 +19,7 @@
 #include "similar/main/vclip.h"
 #include "common/misc/rand.h"
 #include "common/include/unbuilt.h"
+#include "second_game/main/escort.h"
 
 #include <algorithm>
 
@@ -462,7 +463,8 @@ void fuelcen_frame()
 
 fixed32 fuelcen_give_energy(segment &seg, fixed32 wanted)
 {
-	// TODO(unbuilt): the guide-bot is told that the ship refuels (second game)
+	if constexpr (ZV_GAME >= 2)
+		escort_on_energy_center_reached();
 	return station_give(seg, SEGMENT_IS_FUELCEN, wanted, Last_energy_sound_time);
 }
 

@@ -8,6 +8,7 @@
 #include "common/include/unbuilt.h"
 #include "common/main/window.h"
 #include "common/raster/gr.h"
+#include "similar/main/aiboss.h"
 #include "similar/main/automap.h"
 #include "similar/main/bm.h"
 #include "similar/main/digiobj.h"
@@ -27,6 +28,9 @@
 #include "similar/main/playsave.h"
 #include "similar/main/text.h"
 #include "similar/main/weapon.h"
+#if ZV_GAME >= 2
+#include "second_game/main/escort.h"
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -240,8 +244,8 @@ void cheat_effect(std::int32_t offset)
 		hud_message_text(HM_DEFAULT, word ? "Oh no, there goes Tokyo!" : "What have you done, I'm shrinking!!");
 		break;
 	case 84:
-		// TODO(unbuilt): makes a new guide-bot beside the ship
 		hud_message_text(HM_DEFAULT, "What's this? Another buddy bot!");
+		ai_spawn_guide_bot_at_player();
 		break;
 	case 88:
 		// TODO(unbuilt): the guide-bot takes its angry name, and its own back when calmed
@@ -571,6 +575,18 @@ bool gamecntl_system_keys(int key)
 	case zvc::KEY_ALTED | zvc::KEY_F4:
 		show_player_names = !show_player_names;
 		return true;
+#if ZV_GAME >= 2
+	case zvc::KEY_SHIFTED | zvc::KEY_F4:
+		if (dead)
+			return false;
+		escort_show_goal_menu();
+		return true;
+	case zvc::KEY_ALTED | zvc::KEY_SHIFTED | zvc::KEY_F4:
+		if (dead)
+			return false;
+		escort_enter_name();
+		return true;
+#endif
 	case zvc::KEY_ALTED | zvc::KEY_MINUS:
 	case zvc::KEY_ALTED | zvc::KEY_SHIFTED | zvc::KEY_F11:
 		songs_play_previous();
@@ -588,7 +604,7 @@ bool gamecntl_system_keys(int key)
 		}
 		return false;
 	default:
-		// TODO(unbuilt): the network keys (messages, macros, netgame rules), the guide-bot menu and name, the CD keys
+		// TODO(unbuilt): the network keys (messages, macros, netgame rules), the CD keys
 		return false;
 	}
 }
@@ -623,7 +639,8 @@ bool gamecntl_game_keys(int key)
 		{
 			if (network_game())
 				hud_message_text(HM_DEFAULT, "No Guide-Bot in Multiplayer!");
-			// TODO(unbuilt): the guide-bot command of the key
+			else
+				escort_goal_key(key & ~zvc::KEY_SHIFTED);
 			game_flush_inputs();
 			return true;
 		}

@@ -549,7 +549,7 @@ void gamerend_render_game_view()
 		draw_network_overlay(screen);
 }
 
-void gamerend_frame()
+ZV_SEAM_POINT void gamerend_frame()
 {
 	set_screen_mode(SCREEN_GAME);
 	if (gauges_palette_check())
@@ -562,7 +562,7 @@ void gamerend_frame()
 	gamerend_render_game_view();
 }
 
-void gamerend_cycle_cockpit()
+ZV_SEAM_POINT void gamerend_cycle_cockpit()
 {
 	if (rear_view_active || Player_death_state)
 		return;
@@ -575,7 +575,7 @@ void gamerend_cycle_cockpit()
 	save_player_profile();
 }
 
-void gamerend_draw_message_box(const char *text, bool no_flip)
+ZV_SEAM_POINT void gamerend_draw_message_box(const char *text, bool no_flip)
 {
 	if (!zvc::gr_current_screen || !text)
 		return;

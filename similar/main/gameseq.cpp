@@ -350,8 +350,11 @@ bool LoadLevel(int level, bool page_in)
 	Level_checksum = level_checksum_compute();
 
 	get_local_player() = saved_player;
-	digi_stop_all_sounds();
+	digi_reset_sound_state();
+	// The side sounds are set up silent; the first sound-object update starts those within reach.
+	Digi_defer_starts = true;
 	attach_ambient_side_sounds();
+	Digi_defer_starts = false;
 	music_start_for_level(level, 0);
 	gr_apply_palette(zvc::gr_game_palette);
 

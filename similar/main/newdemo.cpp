@@ -166,4 +166,31 @@ ZV_UNBUILT void newdemo_write_laser_level(int old_level, int new_level)
 	(void)old_level, (void)new_level; // TODO(unbuilt): records the laser level change
 }
 
+ZV_UNBUILT void newdemo_write_sound(int soundnum)
+{
+	(void)soundnum; // TODO(unbuilt): writes the flat-sound event
+}
+
+ZV_UNBUILT void newdemo_write_panned_sound(int soundnum, zvc::fixed32 pan, zvc::fixed32 volume)
+{
+	(void)soundnum, (void)pan, (void)volume; // TODO(unbuilt): writes the panned-sound event
+}
+
+ZV_UNBUILT void newdemo_write_link_sound(int soundnum, const object &obj, zvc::fixed32 max_volume,
+	zvc::fixed32 max_distance, int loop_start, int loop_end)
+{
+	(void)soundnum, (void)obj, (void)max_volume, (void)max_distance, (void)loop_start, (void)loop_end; // TODO(unbuilt): writes the link-sound event with the object's signature
+}
+
+ZV_UNBUILT void newdemo_write_unlink_sound(const object &obj)
+{
+	(void)obj; // TODO(unbuilt): writes the unlink-sound event with the object's signature
+}
+
+ZV_UNBUILT object *newdemo_find_object_by_signature(int signature)
+{
+	(void)signature; // TODO(unbuilt): finds the live object with that signature
+	return nullptr;
+}
+
 }

@@ -80,4 +80,14 @@ void newdemo_write_guided_end();
 void newdemo_write_player_weapon(int kind, int slot);
 void newdemo_write_laser_level(int old_level, int new_level);
 
+// The sound events: a flat sound, a panned one, a sound linked to an object (kept by its signature) and
+// the end of an object's sounds.
+void newdemo_write_sound(int soundnum);
+void newdemo_write_panned_sound(int soundnum, zvc::fixed32 pan, zvc::fixed32 volume);
+void newdemo_write_link_sound(int soundnum, const object &obj, zvc::fixed32 max_volume, zvc::fixed32 max_distance,
+	int loop_start, int loop_end);
+void newdemo_write_unlink_sound(const object &obj);
+// In playback: the live object with that signature, null when none.
+object *newdemo_find_object_by_signature(int signature);
+
 }

@@ -6,6 +6,7 @@
 #include "common/projection/view.h"
 #include "common/raster/colour.h"
 #include "common/raster/gr.h"
+#include "common/texmap/tmapflat.h"
 #include "similar/main/ai.h"
 #include "similar/main/bm.h"
 #include "similar/main/fireball.h"
@@ -47,13 +48,15 @@ int Cloak_shimmer_level = 0;
 int Cloak_shimmer_step = 1;
 bool Unknown_render_type_reported = false;
 
-// Fills flat black through the canvas's fade level: a cloaked model darkens what lies behind it.
+// Fills flat black through the canvas's fade level: a cloaked model darkens what lies behind it. The
+// points come clipped and projected from the textured draw, which owns and returns their temporary
+// points, so they are filled as they are (clipping them again would return those points twice).
 void cloak_polygon(zvc::gr_canvas &canvas, const zvc::gr_bitmap &, int count, zvc::view_point *const *points)
 {
 	static int black = -1;
 	if (black < 0)
 		black = zvc::gr_find_closest_colour(0, 0, 0);
-	zvc::view_draw_flat_polygon(canvas, count, points, static_cast<std::uint8_t>(black));
+	zvc::tmapflat_fill(canvas, count, points, static_cast<std::uint8_t>(black));
 }
 
 bool alpha_effects() { return PlayerCfg.alphaeffects != 0; }

@@ -1,6 +1,7 @@
 // An object drawn as a sprite facing the viewer.
 #include "similar/main/objsprite.h"
 
+#include "common/include/unbuilt.h"
 #include "common/projection/draw3d.h"
 #include "similar/main/render.h"
 
@@ -12,7 +13,7 @@ constexpr std::uint8_t FIREBALL_PULLED_ID = 5;   // the fireball drawn 1.0 neare
 
 }
 
-void draw_object_blob(zvc::gr_canvas &canvas, object &obj, bitmap_index bmi)
+ZV_SEAM_POINT void draw_object_blob(zvc::gr_canvas &canvas, object &obj, bitmap_index bmi)
 {
 	if (bmi.index >= MAX_BITMAP_FILES)
 		return;

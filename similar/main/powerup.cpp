@@ -21,6 +21,7 @@
 #include "similar/main/text.h"
 #include "similar/main/vclip.h"
 #include "similar/main/weapon.h"
+#include "second_game/main/escort.h"
 #if ZV_GAME == 1
 #include "first_game/main/ammopickup.h"
 #endif
@@ -407,7 +408,7 @@ int pick_up_powerup(objptridx powerup)
 	if (sound_id >= 0 && unsigned(sound_id) < MAX_POWERUP_TYPES && Powerup_info[unsigned(sound_id)].hit_sound >= 0)
 		digi_play_2d_sound(Powerup_info[unsigned(sound_id)].hit_sound, F1_0);
 	if constexpr (ZV_GAME >= 2)
-		ai_buddy_powerup_taken(id);
+		escort_check_goal_object_taken(pw);
 	return 1;
 }
 

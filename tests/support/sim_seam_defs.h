@@ -115,8 +115,6 @@ void multi_send_player_explode(int kind) { Sim.record("multi_player_explode", ki
 bool final_boss_level() { return Sim.final_boss_level; }
 void reactor_on_destroyed(objptridx reactor, int killer) { Sim.record("reactor_destroyed", sim_seam_detail::index_of(reactor), killer); }
 void add_points_to_score_checked(unsigned pnum, int points) { Sim.record("points", static_cast<int>(pnum), points); }
-void ai_start_boss_death(objptridx boss) { Sim.record("boss_death", sim_seam_detail::index_of(boss)); }
-void ai_start_death_roll(objptridx robot) { Sim.record("death_roll", sim_seam_detail::index_of(robot)); }
 std::uint8_t handle_player_death()
 {
 	Sim.record("player_dead");

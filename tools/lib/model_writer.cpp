@@ -547,16 +547,16 @@ builder scout(bool far)
 	return b;
 }
 
-builder missile_robot(bool far)
+builder missile_robot(bool far, double k = 1)
 {
 	builder b;
 	b.desc.texture_names = {"rbtsk2", "rbteye"};
-	b.add(-1, {}, {}, {}, {textured_box(V(-1.5, -1.5, -1), V(1.5, 1.5, 1), 0, 1)});
+	b.add(-1, {}, {}, {}, {textured_box(V(-1.5 * k, -1.5 * k, -1 * k), V(1.5 * k, 1.5 * k, 1 * k), 0, 1)});
 	if (!far) {
 		// Two arms that swing up to fire, a gun at the end of each.
-		b.add(0, V(-1.5, 0.5, 0), NX, V(-1.5, 0, 0), {textured_box(V(-1, -2, -0.5), V(0, 0.4, 0.5), 0)});
-		b.add(0, V(1.5, 0.5, 0), X, V(1.5, 0, 0), {textured_box(V(0, -2, -0.5), V(1, 0.4, 0.5), 0)});
-		b.desc.guns = {{0, 1, V(-0.5, -2, 0.5), Z}, {1, 2, V(0.5, -2, 0.5), Z}};
+		b.add(0, V(-1.5 * k, 0.5 * k, 0), NX, V(-1.5 * k, 0, 0), {textured_box(V(-1 * k, -2 * k, -0.5 * k), V(0, 0.4 * k, 0.5 * k), 0)});
+		b.add(0, V(1.5 * k, 0.5 * k, 0), X, V(1.5 * k, 0, 0), {textured_box(V(0, -2 * k, -0.5 * k), V(1 * k, 0.4 * k, 0.5 * k), 0)});
+		b.desc.guns = {{0, 1, V(-0.5 * k, -2 * k, 0.5 * k), Z}, {1, 2, V(0.5 * k, -2 * k, 0.5 * k), Z}};
 		const std::array<zvc::angles3, 5> swing = {pitch(0), pitch(-0x800), pitch(-0x1800), pitch(-0x1000),
 			pitch(0x800)};
 		b.desc.anim = animation(3, {{1, swing}, {2, swing}});
@@ -670,6 +670,7 @@ builder build(sample_model m)
 	case sample_model::robot2_far: return brute(true);
 	case sample_model::exit: return exit_model(false);
 	case sample_model::exit_destroyed: return exit_model(true);
+	case sample_model::boss: return missile_robot(false, 4);
 	case sample_model::count: break;
 	}
 	return marker();

@@ -122,6 +122,7 @@ enum class sample_model : unsigned {
 	robot2_far,
 	exit,            // exit tunnel and its destroyed form: three textures each
 	exit_destroyed,
+	boss,            // the missile robot's shape four times as large (same submodels, guns and animation)
 	count,
 };
 

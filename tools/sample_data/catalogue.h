@@ -229,6 +229,9 @@ inline constexpr std::string_view sounds[] = {
 	"lavahiss", // 26 lava or water contact
 	"monitor",  // 27 monitor smashed
 	"countdn",  // 28 countdown beep
+	"bosssee",  // 29 the boss sees the player (looping while it hunts)
+	"bossroll", // 30 a dying boss or robot spins
+	"gatein",   // 31 a robot gated in, the boss teleports
 };
 inline constexpr std::size_t sound_count = std::size(sounds);
 

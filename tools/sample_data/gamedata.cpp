@@ -407,12 +407,13 @@ void weapons(zvtools::ham_file &h)
 
 void powerups(zvtools::ham_file &h)
 {
-	// Powerup ids 0..22: extra life, energy, shield, laser, the three keys, (unused), missiles, quad lasers,
-	// vulcan cannon, other cannons, bombs and missiles, vulcan ammunition.
+	// Powerup ids 0..24: extra life, energy, shield, laser, the three keys, (unused), missiles, quad lasers,
+	// vulcan cannon, other cannons, bombs and missiles, vulcan ammunition, the cloak and invulnerability
+	// (a thief's loot may hold a stolen cloak).
 	const auto p = [](std::int32_t clip, std::int32_t sound, double size = 3.0) {
 		return zvtools::ham_powerup{clip, sound, fl2f(size), fl2f(1.0 / 3)};
 	};
-	h.powerups.assign(23, p(CLIP_ENERGY, SND_PICKUP));
+	h.powerups.assign(25, p(CLIP_ENERGY, SND_PICKUP));
 	h.powerups[0] = p(CLIP_SHIELD, SND_EXTRA_LIFE);
 	h.powerups[2] = p(CLIP_SHIELD, SND_SHIELD);
 	h.powerups[3] = p(CLIP_LASER, SND_WEAPON_PICKUP);
@@ -543,12 +544,13 @@ zvtools::ham_file sample_ham_file()
 	models(h);
 	ship_and_reactor(h);
 	gauges_and_cockpits(h);
+	sample_boss_robots(h);
 	return h;
 }
 
 void sample_gamedata(sample_set &set)
 {
-	set.put_file("zorvane2.ham", zvtools::ham_build(sample_ham_file()));
+	set.put_file("zorvane2.ham", zvtools::ham_build(sample_second_game_ham_file()));
 }
 
 }

@@ -1,5 +1,6 @@
-// The levels of the sample mission: two second-game levels ("level01.rl2", "level02.rl2") in the main
-// archive of the second game and one first-game level ("level01.rzl") in the first game's. Each mine
+// The levels of the sample mission: three second-game levels ("level01.rl2" to "level03.rl2", the last the
+// boss's arena) and a secret level ("secret01.rl2", behind level02's secret exit) in the main archive of
+// the second game and one first-game level ("level01.rzl") in the first game's. Each mine
 // is built from boxes, ramps and tapers joined where they share a face: rooms of several sizes,
 // corridors with bends, a long hall with lamp panels, doors, a locked door with its key, a blastable
 // wall, an energy centre, a robot maker with its trigger, the reactor with the walls it opens, and an
@@ -50,7 +51,7 @@ constexpr std::uint8_t SPECIAL_FUELCEN = 1, SPECIAL_REACTOR = 3, SPECIAL_ROBOTMA
 constexpr std::uint8_t PW_ENERGY = 1, PW_SHIELD = 2, PW_LASER = 3, PW_KEY_BLUE = 4, PW_CONCUSSION_4 = 11,
 	PW_VULCAN = 13, PW_HOMING_4 = 19, PW_VULCAN_AMMO = 22;
 constexpr std::uint8_t AIB_NORMAL = 0x81, AIB_STATION = 0x85;
-constexpr std::uint8_t AIB_STILL = 0x80, AIB_BEHIND = 0x82, AIB_RUN_FROM = 0x83, AIB_FOLLOW = 0x86;
+constexpr std::uint8_t AIB_STILL = 0x80, AIB_BEHIND = 0x82, AIB_RUN_FROM = 0x83, AIB_SNIPE = 0x84, AIB_FOLLOW = 0x86;
 
 enum class look : std::uint8_t { hall_metal, cave_rock, corridor, long_hall, tunnel, reactor, closet };
 
@@ -570,6 +571,7 @@ zvtools::bytes build_level01(const zvtools::ham_file &ham)
 	L.robot(at_E(2, 1, 0), 2);
 	L.hostage(closet);
 	L.powerup(closet, PW_SHIELD, {0, 0, 4 * U});
+	L.robot(closet, sample_guide_bot_kind(ham), AIB_FOLLOW);   // caged until the wall is blasted
 	L.powerup(at_A(1, 1, 1), PW_ENERGY);
 	L.powerup(B[0], PW_LASER);
 	L.powerup(H[3], PW_KEY_BLUE);
@@ -662,6 +664,7 @@ zvtools::bytes build_level02(const zvtools::ham_file &ham)
 	L.robot(p2, 2);
 	L.robot(at_E(0, 1, 0), 0, AIB_BEHIND);
 	L.robot(at_E(2, 1, 1), 1);
+	L.robot(H[3], sample_thief_kind(ham), AIB_SNIPE);
 	L.hostage(closet);
 	L.hostage(B[3]);
 	L.powerup(at_A(3, 2), PW_ENERGY);
@@ -701,6 +704,65 @@ zvtools::bytes build_secret_level01(const zvtools::ham_file &ham)
 	L.robot(E[3], 0);
 	L.powerup(A[2], PW_SHIELD);
 	return L.build("Sample Secret");
+}
+
+// Level 3, the mission's last: the boss's arena. Three rooms of 3 x 3 x 3 cells, each 60 units wide
+// (the boss fits in their middle cells), joined by 20-unit corridors it cannot enter, so its teleports
+// stay inside the rooms; the reactor is a ghost while the boss lives, and the boss's death opens the
+// exit door of the last room.
+zvtools::bytes build_level03(const zvtools::ham_file &ham)
+{
+	level_maker L(2, ham);
+	const auto cell = [](const std::vector<int> &room, int ix, int iy, int iz) {
+		return room[std::size_t(ix + 3 * (iy + 3 * iz))];
+	};
+	const auto A = L.room(0, 0, 0, 3, 3, 3, 20, look::hall_metal);        // x 0..60, z 0..60: the start
+	const int a1 = L.box(20, 0, 60, 40, 20, 80, look::corridor);
+	const int a2 = L.box(20, 0, 80, 40, 20, 100, look::corridor);
+	const auto B = L.room(0, 0, 100, 3, 3, 3, 20, look::cave_rock);        // z 100..160: the boss's room
+	const int b1 = L.box(60, 0, 120, 80, 20, 140, look::corridor);
+	const int b2 = L.box(80, 0, 120, 100, 20, 140, look::corridor);
+	const auto C = L.room(100, 0, 100, 3, 3, 3, 20, look::reactor);        // x 100..160: reactor and exit
+	const int t1 = L.box(160, 0, 120, 180, 20, 140, look::tunnel);
+	const int t2 = L.box(180, 0, 120, 200, 20, 140, look::tunnel);
+	const int t3 = L.span_x(200, {0, 20, 120, 140}, 220, {4, 16, 124, 136}, look::tunnel);
+	const int t4 = L.box(220, 4, 124, 240, 16, 136, look::tunnel);
+	L.join();
+	L.outside(t4, RIGHT);
+	(void)t3;
+
+	for (const auto *room : {&A, &B, &C})
+		for (int ix = 0; ix < 3; ix += 2)
+			for (int iz = 0; iz < 3; iz += 2)
+				L.lamp_panel(cell(*room, ix, 2, iz), TOP, "light01", 0.9);
+	L.lamp_panel(cell(B, 1, 2, 1), TOP, "light03");
+	L.lamp_panel(a2, TOP, "light02", 0.6);
+	L.lamp_panel(b1, TOP, "light02", 0.6);
+	L.lamp_panel(t1, TOP, "light02", 0.5);
+
+	const int exit_cell = cell(C, 2, 0, 1);
+	L.door(exit_cell, RIGHT, 0, WALL_DOOR_LOCKED, 0);
+	L.reactor_opens(exit_cell, RIGHT, t1, LEFT);
+	L.exit_wall(t2, RIGHT);
+
+	std::uint8_t number = 0;
+	for (int iz = 0; iz < 3 && number < 8; ++iz)
+		for (int ix = 0; ix < 3 && number < 8; ++ix)
+			if (!(ix == 1 && iz == 2))
+				L.player(cell(A, ix, 0, iz), number++);
+	L.reactor(cell(C, 1, 0, 1));
+	L.robot(cell(B, 1, 1, 1), sample_boss_type(ham));
+	L.robot(a2, 0);
+	L.robot(b2, 2);
+	L.robot(cell(C, 0, 1, 2), sample_death_roll_type(ham));
+	L.robot(cell(C, 2, 1, 0), 1);
+	L.powerup(cell(A, 1, 0, 2), PW_SHIELD);
+	L.powerup(cell(A, 0, 0, 0), PW_ENERGY);
+	L.powerup(cell(B, 0, 0, 0), PW_SHIELD);
+	L.powerup(cell(B, 2, 0, 2), PW_HOMING_4);
+	L.powerup(cell(C, 0, 0, 0), PW_ENERGY);
+	(void)a1;
+	return L.build("Sample Arena");
 }
 
 // The first game's level: a start room, a corridor with a door and a bend, a reactor room and the
@@ -747,9 +809,11 @@ zvtools::bytes build_first_game_level(const zvtools::ham_file &ham)
 void sample_levels(sample_set &set)
 {
 	const zvtools::ham_file ham = sample_ham_file();
-	set.hog2.add("level01.rl2", build_level01(ham));
-	set.hog2.add("level02.rl2", build_level02(ham));
-	set.hog2.add("secret01.rl2", build_secret_level01(ham));
+	const zvtools::ham_file ham2 = sample_second_game_ham_file();
+	set.hog2.add("level01.rl2", build_level01(ham2));
+	set.hog2.add("level02.rl2", build_level02(ham2));
+	set.hog2.add("level03.rl2", build_level03(ham2));
+	set.hog2.add("secret01.rl2", build_secret_level01(ham2));
 	// The second game's built-in mission: its archive is none of the known sizes, so the mission comes
 	// from this file.
 	set.hog2.add("zq2.mn2", std::string(
@@ -757,9 +821,10 @@ void sample_levels(sample_set &set)
 		"type = normal\n"
 		"briefing = briefing\n"
 		"ending = ending\n"
-		"num_levels = 2\n"
+		"num_levels = 3\n"
 		"level01.rl2\n"
 		"level02.rl2\n"
+		"level03.rl2\n"
 		"num_secrets = 1\n"
 		"secret01.rl2,2\n"));
 	set.hog1.add("level01.rzl", build_first_game_level(ham));

@@ -11,6 +11,7 @@
 #include "tools/sample_data/sample_media.h"
 #include "tools/sample_data/sample_models.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -83,9 +84,16 @@ void models(const zvtools::ham_file &h, zvtools::pig1_file &p)
 	p.first_multi_bitmap = h.first_multi_bitmap;
 }
 
+// The first game's table holds at most 30 robot types: the second game's later ones (the variants a
+// boss's spew row needs, the boss) stay out of it.
+std::size_t first_game_robots(const zvtools::ham_file &h)
+{
+	return std::min<std::size_t>(h.robots.size(), 30);
+}
+
 void objects(const zvtools::ham_file &h, zvtools::pig1_file &p)
 {
-	for (std::size_t r = 0; r < h.robots.size(); ++r)
+	for (std::size_t r = 0; r < first_game_robots(h); ++r)
 		p.object_types.push_back({OBJ_ROBOT, std::uint8_t(r), h.robots[r].fixed128[1]});
 	p.object_types.push_back({OBJ_HOSTAGE, 0, 0});
 	p.object_types.push_back({OBJ_PLAYER, 0, 0});
@@ -112,8 +120,8 @@ zvtools::bytes sample_first_game_pig()
 	p.vclips = h.vclips;
 	p.effects = h.effects;
 	p.wall_anims = h.wall_anims;
-	for (const auto &r : h.robots)
-		p.robots.push_back(zvtools::pig1_robot_from(r));
+	for (std::size_t r = 0; r < first_game_robots(h); ++r)
+		p.robots.push_back(zvtools::pig1_robot_from(h.robots[r]));
 	p.joints = h.joints;
 	weapons(h, p);
 	p.powerups = h.powerups;

@@ -151,6 +151,19 @@ void make(synth &sy, std::string_view name)
 	} else if (name == "expllg") {
 		explosion(sy, 0, 1.4f, 1800, 50, 1.1f);
 		explosion(sy, 0.12f, 1.2f, 900, 40, 0.6f);
+	} else if (name == "bosssee") {
+		// A low, slow growl with a rising whine over it.
+		sweep(sy, 0, 1.2f, 55, 70, 0.1f, 0.4f, 0.7f, buzz);
+		sweep(sy, 0.2f, 0.9f, 300, 700, 0.1f, 0.3f, 0.25f, sine);
+	} else if (name == "bossroll") {
+		// Falling pitch and crackling bursts while the hull spins apart.
+		sweep(sy, 0, 2.0f, 400, 60, 0.05f, 0.8f, 0.5f, buzz);
+		for (int i = 0; i < 6; ++i)
+			noise_burst(sy, 0.3f * float(i), 0.25f, 1800, 0.08f, 0.5f, false);
+	} else if (name == "gatein") {
+		// A shimmering chord that swells and fades.
+		for (const float hz : {220.f, 277.f, 330.f})
+			sweep(sy, 0, 0.9f, hz, hz * 1.5f, 0.2f, 0.35f, 0.3f, sine);
 	} else if (name == "robexp") {
 		explosion(sy, 0, 0.9f, 2200, 60, 0.9f);
 		bell(sy, 0, 420, 0.18f, 0.25f);
@@ -275,7 +288,7 @@ std::vector<zvtools::sound_entry> sample_sound_set(float rate)
 		{"pickup", 0.25f}, {"shield", 0.4f}, {"keypick", 0.6f}, {"weapon", 0.32f}, {"hostage", 0.8f}, {"siren", 1.5f},
 		{"reactexp", 2.6f}, {"plyhit", 0.3f}, {"shldwarn", 0.28f}, {"homing", 0.4f}, {"refuel", 0.8f},
 		{"wallhit", 0.2f}, {"flare", 0.5f}, {"select", 0.06f}, {"xlife", 0.9f}, {"lavahiss", 0.7f},
-		{"monitor", 0.6f}, {"countdn", 0.15f}};
+		{"monitor", 0.6f}, {"countdn", 0.15f}, {"bosssee", 1.2f}, {"bossroll", 2.0f}, {"gatein", 0.9f}};
 	std::vector<zvtools::sound_entry> out;
 	for (const std::string_view name : zvsample::catalogue::sounds) {
 		float seconds = 0;

@@ -641,7 +641,7 @@ TEST(pigfile_sample, sample_archive_loads_with_its_tables)
 	gamedata_init();
 	EXPECT_TRUE(Warnings.empty()) << Warnings.front();
 	EXPECT_GT(NumTextures, 20u);
-	EXPECT_EQ(N_robot_types, 3u);
+	EXPECT_EQ(N_robot_types, 30u);   // the first 30 of the sample table's types
 	EXPECT_GE(N_weapon_types, 19u);
 	EXPECT_EQ(N_powerup_types, 26u);
 	EXPECT_GE(Exit_model_num, 0);

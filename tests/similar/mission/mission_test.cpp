@@ -435,7 +435,7 @@ TEST(sample_missions, load_from_the_sample_data)
 	ASSERT_TRUE(mission_choose(false, "Choose", continuation));
 	EXPECT_TRUE(Continued);
 	const std::vector<std::string> levels = ZV_GAME == 1 ? std::vector<std::string>{"level01.rzl"}
-	                                                     : std::vector<std::string>{"level01.rl2", "level02.rl2"};
+	                                                     : std::vector<std::string>{"level01.rl2", "level02.rl2", "level03.rl2"};
 	EXPECT_EQ(names(ActiveMission->level_names), levels);
 	EXPECT_EQ(mission_list_build(true).size(), 1u);
 	mission_unload(*ActiveMission);

@@ -1,5 +1,6 @@
 #include "similar/main/damage.h"
 
+#include "similar/main/ai.h"
 #include "similar/main/bm.h"
 #include "similar/main/collide.h"
 #include "similar/main/fireball.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -103,6 +105,7 @@ TEST_F(Damage, RobotTakesDamage)
 		Robot_info[SIM_ROBOT_KIND].kamikaze = r.kind == 1;
 		Robot_info[SIM_ROBOT_KIND].boss_flag = r.kind == 2;
 		Robot_info[SIM_ROBOT_KIND].death_roll = r.kind == 3;
+		game_time = 5 * F1_0;
 		const auto robot = sim_robot(0, sim_centre(0));
 		robot->shields = F1_0;
 		if (r.kind == 4)
@@ -111,9 +114,15 @@ TEST_F(Damage, RobotTakesDamage)
 		EXPECT_EQ(robot_take_damage(robot, F1_0, 0), r.dies);
 		EXPECT_EQ(Players[0].num_kills_level, r.dies ? 1 : 0);
 		EXPECT_EQ(Players[0].num_kills_total, r.dies ? 1 : 0);
-		if (r.call)
+		// The boss's death roll and a robot's death roll start at the game time of the kill.
+		if (r.call && std::string_view(r.call) == "boss_death")
 		{
-			EXPECT_EQ(Sim.count(r.call), 1u);
+			EXPECT_TRUE(Boss_dying);
+			EXPECT_EQ(Boss_dying_start_time, game_time);
+		}
+		if (r.call && std::string_view(r.call) == "death_roll")
+		{
+			EXPECT_EQ(robot->ctype.ai_info.dying_start_time, game_time);
 		}
 		// A delayed death: a hidden explosion with the delay as its life, the robot inert and exploding.
 		EXPECT_EQ(sim_pending_death(robot.get_index()), r.delay);

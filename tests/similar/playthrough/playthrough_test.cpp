@@ -541,7 +541,7 @@ TEST_F(PlayThrough, TheKeysSaveAGameAndRestoreItAsItWas)
 #if ZV_GAME >= 2
 // Level02's secret exit, flown through, saves level02 and enters the sample secret level; its reactor
 // destroyed (its save goes) and its exit flown through, level02 is back as it was left; the secret exit
-// then refuses, and level02's own exit ends its level.
+// then refuses, and level02's own exit leads to level 3.
 TEST_F(PlayThrough, TheSecretExitLeadsToTheSecretLevelAndBackToLevel02AsLeft)
 {
 	if (NumTextures == 0)
@@ -609,15 +609,15 @@ TEST_F(PlayThrough, TheSecretExitLeadsToTheSecretLevelAndBackToLevel02AsLeft)
 		refused |= std::string(m.text.data()).find("Secret Level destroyed") != std::string::npos;
 	EXPECT_TRUE(refused);
 
-	// Level02's own exit ends the mission's last level: the score screen, then the ending.
+	// Level02's own exit: the score screen, then level 3.
 	const auto level_exit = trigger_wall(TT_EXIT);
 	ASSERT_TRUE(level_exit);
 	face_side(level_exit->first, level_exit->second);
-	Intro_calls.clear();
 	accept_next_menu();
-	fly(zvc::KEY_A, 600, [] { return !Intro_calls.empty(); });
-	ASSERT_FALSE(Intro_calls.empty()) << "the mission's ending ran";
-	EXPECT_EQ(Intro_calls.back().rfind("briefing:", 0), 0u);
+	fly(zvc::KEY_A, 600, [] { return Current_level_num == 3; });
+	EXPECT_EQ(Current_level_num, 3);
+	ASSERT_NE(current_game_window, nullptr);
+	EXPECT_TRUE(zvc::window_is_visible(current_game_window));
 }
 
 // The secret level left through its exit and entered again, both levels as they were left; a death there
@@ -703,8 +703,10 @@ TEST_F(PlayThrough, SecretLevelVisitsDeathsAndDemoPlayback)
 	EXPECT_EQ(Current_level_num, -1);
 	demo_state = ND_STATE_NORMAL;
 
-	// No base save and level02 the mission's last level: a death on the secret level ends the game.
-	ASSERT_EQ(ActiveMission->last_level, 2);
+	// No base save and level02 the mission's last level (the sample mission's level 3 set aside): a death
+	// on the secret level ends the game.
+	ASSERT_EQ(ActiveMission->last_level, 3);
+	ActiveMission->last_level = 2;
 	Intro_calls.clear();
 	accept_next_menu();   // "You died in the mine"
 	accept_next_menu();   // the score screen of the game's end
@@ -712,6 +714,7 @@ TEST_F(PlayThrough, SecretLevelVisitsDeathsAndDemoPlayback)
 	EXPECT_EQ(boxes_to_close, 0);
 	ASSERT_FALSE(Intro_calls.empty()) << "the mission's ending ran";
 	EXPECT_EQ(Intro_calls.back().rfind("briefing:", 0), 0u);
+	ActiveMission->last_level = 3;
 }
 #endif
 

@@ -148,7 +148,7 @@ std::vector<angles3> pose(sample_model m, unsigned state)
 }
 
 const char *const names[] = {"robot0", "robot1", "robot2", "ship", "reactor", "marker", "concussion", "homing",
-	"robot0_far", "robot1_far", "robot2_far", "exit", "exit_destroyed"};
+	"robot0_far", "robot1_far", "robot2_far", "exit", "exit_destroyed", "boss"};
 static_assert(std::size(names) == std::size_t(sample_model::count));
 
 }

@@ -208,10 +208,10 @@ protected:
 		Stolen_items = {1, 2, 3, 255, 255, 255, 255, 255, 255, 255};
 		Marker_objnums[2] = -1;
 		std::snprintf(Marker_messages[3].data(), Marker_messages[3].size(), "%s", "a marker");
-		Boss_teleport_area.count = 2;
-		Boss_teleport_area.segments[0] = 0;
-		Boss_teleport_area.segments[1] = 0;
-		Last_teleport_time = game_time - 3 * F1_0;
+		Num_boss_teleport_segs = 2;
+		Boss_teleport_area[0] = 0;
+		Boss_teleport_area[1] = 0;
+		Boss_last_teleport_time = game_time - 3 * F1_0;
 #endif
 	}
 
@@ -302,8 +302,8 @@ TEST_F(SavedGame, ImageSizeFollowsTheRowsWithAtLeast900SegmentBytes)
 	start_level();
 	ASSERT_LT(Segments.count, 900u);
 #if ZV_GAME >= 2
-	Boss_gate_area.count = 3;
-	Boss_teleport_area.count = 2;
+	Num_boss_gate_segs = 3;
+	Num_boss_teleport_segs = 2;
 #endif
 	const std::vector<std::uint8_t> image = state_build_image("size", false);
 	// The rows up to the objects, the objects, the mine's records.
@@ -556,7 +556,7 @@ TEST_F(AiSection, TimesBossDyingAndVersionRules)
 			}
 		// A free index past the pool.
 		std::vector<std::uint8_t> bad = b;
-		const std::size_t free_at = bad.size() - 8 - 2 * (Boss_gate_area.count + Boss_teleport_area.count) - 4;
+		const std::size_t free_at = bad.size() - 8 - 2 * (Num_boss_gate_segs + Num_boss_teleport_segs) - 4;
 		bad[free_at] = 0xC5; // 2501
 		bad[free_at + 1] = 0x09;
 		EXPECT_FALSE(read(bad, 20, *s, &why));
@@ -571,9 +571,9 @@ TEST_F(AiSection, GateListsOf100LoadAnd101AreTooMany)
 	if (NumTextures == 0)
 		GTEST_SKIP() << "no textures in this game's data tables";
 	start_level();
-	Boss_teleport_area.count = 0;
-	Boss_gate_area.count = 100;
-	Boss_gate_area.segments.fill(0);
+	Num_boss_teleport_segs = 0;
+	Num_boss_gate_segs = 100;
+	Boss_gate_area.fill(0);
 	std::vector<std::uint8_t> b = section();
 	auto s = std::make_unique<ai_saved_state>();
 	const char *why = nullptr;

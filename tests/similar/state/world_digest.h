@@ -16,6 +16,11 @@
 #include "similar/main/wall.h"
 #include "similar/main/aisave.h"
 #include "similar/main/aisave_pending.h"
+#include "similar/main/aiboss.h"
+#if ZV_GAME >= 2
+#include "second_game/main/escort.h"
+#include "second_game/main/thief.h"
+#endif
 #include "similar/main/gamesave.h"
 
 #include <cstdint>
@@ -143,10 +148,13 @@ inline world_parts world_digest()
 		d.bytes(Marker_messages[m].data(), Marker_messages[m].size());
 	}
 	part("markers");
-	d.num(Escort_goal_object);
+	d.num(Escort_goal);
+	d.num(Escort_goal_objnum);
 	d.bytes(Stolen_items.data(), Stolen_items.size());
-	d.num(Boss_teleport_area.count);
-	d.rel(Last_teleport_time);
+	d.num(Num_boss_teleport_segs);
+	d.bytes(Boss_teleport_area.data(), Num_boss_teleport_segs * sizeof(Boss_teleport_area[0]));
+	d.num(Num_boss_gate_segs);
+	d.rel(Boss_last_teleport_time);
 	part("guide-bot, thief, boss");
 #endif
 	d.num(Triggers.count);
