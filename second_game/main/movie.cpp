@@ -20,4 +20,21 @@ ZV_UNBUILT bool movie_play(const char *name, bool subtitles, bool must_have)
 	return false; // TODO(unbuilt): plays the MVE movie of that name
 }
 
+ZV_UNBUILT bool movie_robot_start(const char *filename, movie_robot_player *&handle)
+{
+	(void)filename, (void)handle;
+	return false; // TODO(unbuilt): opens the robot movie and starts it looping in the robot view
+}
+
+ZV_UNBUILT bool movie_robot_step(movie_robot_player *handle)
+{
+	(void)handle;
+	return false; // TODO(unbuilt): decodes the robot movie's next frame, rewinding at its end
+}
+
+ZV_UNBUILT void movie_robot_close(movie_robot_player *&handle)
+{
+	handle = nullptr; // TODO(unbuilt): ends the playback and closes the movie's stream
+}
+
 }

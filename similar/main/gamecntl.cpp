@@ -4,6 +4,7 @@
 #include "common/include/unbuilt.h"
 
 #include "common/arch/sdl/key.h"
+#include "common/arch/sdl/rbaudio.h"
 #include "common/arch/sdl/timer.h"
 #include "common/include/unbuilt.h"
 #include "common/main/window.h"
@@ -26,6 +27,7 @@
 #include "similar/main/objframe.h"
 #include "similar/main/player.h"
 #include "similar/main/playsave.h"
+#include "similar/main/songs.h"
 #include "similar/main/text.h"
 #include "similar/main/weapon.h"
 #if ZV_GAME >= 2
@@ -436,7 +438,7 @@ window_event_result pause_handler(zvc::window *wind, const zvc::window_event &ev
 	case zvc::EVENT_WINDOW_CLOSE:
 		delete text;
 		game_clock_resume();
-		// TODO(unbuilt): the music resumes
+		music_resume();
 		return window_event_result::ignored;
 	default:
 		return window_event_result::ignored;
@@ -595,6 +597,13 @@ bool gamecntl_system_keys(int key)
 	case zvc::KEY_ALTED | zvc::KEY_SHIFTED | zvc::KEY_F12:
 		songs_play_next();
 		return true;
+	case zvc::KEY_ALTED | zvc::KEY_SHIFTED | zvc::KEY_F9:
+		if (music_type() == MUSIC_TYPE_REDBOOK)
+			zvc::rbaudio_eject_disc();
+		return true;
+	case zvc::KEY_ALTED | zvc::KEY_SHIFTED | zvc::KEY_F10:
+		music_toggle_pause();
+		return true;
 	case zvc::KEY_SHIFTED | zvc::KEY_F1:
 	case zvc::KEY_SHIFTED | zvc::KEY_F2:
 		if constexpr (ZV_GAME >= 2)
@@ -703,7 +712,7 @@ void gamecntl_pause_screen()
 		return;
 	}
 	game_clock_pause();
-	// TODO(unbuilt): the music pauses
+	music_pause();
 	auto *text = new std::string(gamecntl_pause_text());
 	set_screen_mode(SCREEN_MENU);
 	if (!zvc::gr_current_screen)
@@ -778,16 +787,6 @@ ZV_UNBUILT void open_game_menu()
 ZV_UNBUILT void open_options_menu()
 {
 	// TODO(unbuilt): the options menu of the main menu module
-}
-
-ZV_UNBUILT void songs_play_previous()
-{
-	// TODO(unbuilt): the previous song of the song list or jukebox
-}
-
-ZV_UNBUILT void songs_play_next()
-{
-	// TODO(unbuilt): the next song of the song list or jukebox
 }
 
 ZV_UNBUILT bool cheat_bouncing_weapons()

@@ -43,6 +43,7 @@
 #include "similar/main/songs.h"
 #include "similar/main/state.h"
 #include "similar/main/text.h"
+#include "similar/main/credits.h"
 #include "similar/main/titles.h"
 #include "similar/main/vclip.h"
 #include "similar/main/wall.h"
@@ -651,6 +652,7 @@ ZV_SEAM_POINT void new_game_begin(int level)
 	reset_to_single_player_slot();
 	reset_player_for_new_game(get_local_player());
 	get_local_player().connected = CONNECT_PLAYING;
+	Scores_starting_level = level;
 	if (ZV_GAME >= 2 && level < 0)
 		start_secret_level(level, false);
 	else

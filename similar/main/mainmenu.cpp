@@ -35,6 +35,7 @@
 #include "similar/main/songs.h"
 #include "similar/main/state.h"
 #include "similar/main/text.h"
+#include "similar/main/credits.h"
 #include "similar/main/titles.h"
 #include "similar/main/weapon.h"
 #include "second_game/main/gamepal.h"
@@ -149,7 +150,7 @@ void restart_music()
 {
 	music_stop();
 	if (game_is_running())
-		music_start_for_level(Current_level_num);
+		music_start_for_level(Current_level_num, 0);
 	else
 		music_start_slot(0, 1);
 }

@@ -347,7 +347,7 @@ zvc::window_event_result standard_event_handler(const zvc::window_event &event)
 	switch (event.type) {
 	case zvc::EVENT_IDLE:
 	case zvc::EVENT_WINDOW_DRAW:
-		zvc::rbaudio_poll();
+		music_poll();
 		return window_event_result::handled;
 	case zvc::EVENT_QUIT:
 		Quit_requested = 1;

@@ -1135,6 +1135,7 @@ image draw(const zvsample::catalogue::bitmap_entry &e)
 	if (base == "reactsk") return reactor_skin();
 	if (base == "pwren") return spr(energy_orb);
 	if (base == "pwrsh") return spr(shield_orb);
+	if (base == "brfani") return spr(energy_orb);
 	if (base == "keyb") return spr([](float x, float y, unsigned k) { return key_shape(x, y, k, blue * 1.1f); });
 	if (base == "keyr") return spr([](float x, float y, unsigned k) { return key_shape(x, y, k, red); });
 	if (base == "keyg") return spr([](float x, float y, unsigned k) { return key_shape(x, y, k, rgb{60, 46, 8}); });

@@ -124,6 +124,10 @@ inline constexpr bitmap_entry bitmaps[] = {
 	{"gprih#0", 8, 8}, {"gprih#1", 8, 8}, {"gprih#2", 8, 8},
 	{"gsech#0", 8, 8}, {"gsech#1", 8, 8}, {"gsech#2", 8, 8}, {"gsech#3", 8, 8}, {"gsech#4", 8, 8},
 	{"ghomonh", 24, 20}, {"ghomofh", 24, 20}, {"gsbafth", 16, 29},
+	// the briefings' animation ("$N brfani"), 15 frames
+	{"brfani#0", 64, 64}, {"brfani#1", 64, 64}, {"brfani#2", 64, 64}, {"brfani#3", 64, 64}, {"brfani#4", 64, 64},
+	{"brfani#5", 64, 64}, {"brfani#6", 64, 64}, {"brfani#7", 64, 64}, {"brfani#8", 64, 64}, {"brfani#9", 64, 64},
+	{"brfani#10", 64, 64}, {"brfani#11", 64, 64}, {"brfani#12", 64, 64}, {"brfani#13", 64, 64}, {"brfani#14", 64, 64},
 	// cockpit pictures (run-length encoded in the archive): full cockpit, rear view, status bar; low then high
 	{"cockpit", 320, 200}, {"rearview", 320, 200}, {"statbar", 320, 56},
 	{"cockpith", 640, 480}, {"rearvieh", 640, 480}, {"statbarh", 640, 134},

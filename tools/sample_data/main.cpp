@@ -63,6 +63,8 @@ int main(int argc, char *argv[])
 	zvsample::sample_models(set);
 	zvsample::sample_levels(set);
 	zvsample::sample_exit_data(set);
+	zvsample::sample_songs(set);
+	zvsample::sample_briefings(set);
 	set.put_file("zorvane2.hog", set.hog2.build());
 	set.put_first_game_file("zorvane.hog", set.hog1.build());
 	set.put_first_game_file("zorvane.pig", zvsample::sample_first_game_pig());

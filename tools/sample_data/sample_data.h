@@ -35,6 +35,8 @@ void sample_gamedata(sample_set &set);   // table file (".ham"), replacements ("
 void sample_models(sample_set &set);     // polygon models
 void sample_levels(sample_set &set);     // levels of the sample mission
 void sample_exit_data(sample_set &set);  // the levels' exit data (".END" and its IFF pictures)
+void sample_songs(sample_set &set);      // HMP songs
+void sample_briefings(sample_set &set);  // briefings, their screens, logos, order pictures, credits
 // The first game's archive "zorvane.pig" (bitmaps, sounds and tables), written beside "zorvane.hog".
 zvtools::bytes sample_first_game_pig();
 

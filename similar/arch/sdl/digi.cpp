@@ -3,6 +3,7 @@
 #include "similar/arch/sdl/digi_audio.h"
 #include "similar/arch/sdl/digi_mixer.h"
 #include "similar/main/digiobj.h"
+#include "common/include/unbuilt.h"
 #include "common/main/console.h"
 #include "common/misc/args.h"
 
@@ -56,14 +57,14 @@ void digi_set_channel_volume(int channel, zvc::fixed32 volume) { sound_backend_t
 
 void digi_set_channel_pan(int channel, zvc::fixed32 pan) { sound_backend_table.set_channel_pan(channel, clamp_pan(pan)); }
 
-int digi_start_channel(int soundnum, zvc::fixed32 volume, zvc::fixed32 pan, int looping, int loop_start, int loop_end,
+ZV_SEAM_POINT int digi_start_channel(int soundnum, zvc::fixed32 volume, zvc::fixed32 pan, int looping, int loop_start, int loop_end,
 	linked_sound *owner)
 {
 	const int index = static_cast<std::int16_t>(soundnum);
 	return sound_backend_table.start_sound(index, volume, clamp_pan(pan), looping, loop_start, loop_end, owner);
 }
 
-void digi_halt_channel(int channel) { sound_backend_table.stop_sound(channel); }
+ZV_SEAM_POINT void digi_halt_channel(int channel) { sound_backend_table.stop_sound(channel); }
 
 void digi_finish_channel(int channel) { sound_backend_table.end_sound(channel); }
 

@@ -16,6 +16,8 @@
 #include "similar/main/player.h"
 #include "similar/main/playsave.h"
 #include "similar/main/ravidov.h"
+#include "similar/main/scores.h"
+#include "similar/main/credits.h"
 #include "similar/main/state.h"
 #include "similar/main/titles.h"
 #include "tests/similar/menu/menu_fixture.h"
@@ -61,6 +63,7 @@ bool state_restore_game(bool in_game, int mode, const char *filename, bool quick
 	return false;
 }
 void show_exit_order_screen() { ++Calls["order"]; }
+void scores_view(const high_score_entry *, int) { ++Calls["scores"]; }
 #if ZV_GAME >= 2
 bool movie_play(const char *name, bool, bool)
 {

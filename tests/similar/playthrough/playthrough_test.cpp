@@ -58,6 +58,10 @@ void run_briefing(const char *filename, int level)
 	Intro_calls.push_back("briefing:" + std::string(filename) + ":" + std::to_string(level));
 }
 
+// The high-score entry and the credits at the game's end (their windows wait for the player).
+void scores_record_if_high() {}
+void credits_show(const char *) {}
+
 #if ZV_GAME >= 2
 bool movie_play(const char *name, bool, bool)
 {
