@@ -34,7 +34,6 @@
 namespace ZV_NS {
 
 int Ai_assumed_player_seg = -1;
-bool Final_boss_dead = false;
 int Escort_objnum = -1;
 int Escort_kill_object = -1;
 bool Escort_goal_reached = false;

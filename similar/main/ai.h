@@ -6,6 +6,7 @@
 #include "similar/main/aimove.h"
 #include "similar/main/aipath.h"
 #include "similar/main/bm.h"
+#include "similar/main/damage.h"
 #include "similar/main/object.h"
 
 #include <array>
@@ -72,7 +73,7 @@ constexpr std::uint8_t AIS_SEARCH = 2;
 
 // The AI-wide values of a level.
 extern int Ai_assumed_player_seg;       // the segment the robots believe the player is in, -1 none
-extern bool Final_boss_dead;
+inline bool &Final_boss_dead = Final_boss_is_dead;   // the damage code's final-boss-dead flag
 extern int Escort_objnum;               // the guide-bot's object number, -1 none
 extern int Escort_kill_object;          // the object the guide-bot goes to kill, -1 none
 extern bool Escort_goal_reached;        // the guide-bot flag cleared at level start

@@ -9,6 +9,7 @@
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/damage.h"
+#include "similar/main/endlevel.h"
 #include "similar/main/digiobj.h"
 #include "similar/main/fireball.h"
 #include "similar/main/fvi.h"
@@ -34,9 +35,32 @@ namespace ZV_NS {
 
 using zvc::F1_0;
 
-ZV_UNBUILT zvc::window_event_result final_boss_exit_countdown_frame()
+namespace {
+
+constexpr fixed32 FINAL_BOSS_EXIT_DELAY = 2 * F1_0;
+fixed32 Final_boss_exit_delay_left = FINAL_BOSS_EXIT_DELAY;
+bool Final_boss_exit_started = false;
+
+}
+
+ZV_SEAM_POINT zvc::window_event_result final_boss_exit_countdown_frame()
 {
-	return zvc::window_event_result::ignored; // TODO(unbuilt): counts down 2.0 s after the final boss and the reactor are gone, then ends the level
+	// The delay starts afresh whenever the final boss is not (or no longer) dead, so every level and
+	// every game gets its own 2.0 s; the exit sequence starts once.
+	if (!Final_boss_is_dead || !Reactor_destroyed)
+	{
+		Final_boss_exit_delay_left = FINAL_BOSS_EXIT_DELAY;
+		Final_boss_exit_started = false;
+		return zvc::window_event_result::ignored;
+	}
+	if (Final_boss_exit_started)
+		return zvc::window_event_result::ignored;
+	Final_boss_exit_delay_left -= frame_delta;
+	if (Final_boss_exit_delay_left > 0)
+		return zvc::window_event_result::ignored;
+	Final_boss_exit_started = true;
+	endlevel_begin_exit();
+	return zvc::window_event_result::handled;
 }
 
 

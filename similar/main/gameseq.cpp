@@ -213,9 +213,10 @@ const char *level_intro_movie_name(int level)
 	return nullptr;
 }
 
-ZV_UNBUILT bool final_boss_level()
+ZV_SEAM_POINT bool final_boss_level()
 {
-	return false; // TODO(unbuilt): the mission's last level holds the final boss
+	// The mission's last level holds the final boss.
+	return ActiveMission && Current_level_num > 0 && Current_level_num == ActiveMission->last_level;
 }
 
 ZV_SEAM_POINT void secret_save_drop()

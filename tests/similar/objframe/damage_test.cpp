@@ -2,6 +2,7 @@
 
 #include "similar/main/ai.h"
 #include "similar/main/bm.h"
+#include "similar/main/cntrlcen.h"
 #include "similar/main/collide.h"
 #include "similar/main/fireball.h"
 #include "similar/main/segment.h"
@@ -172,6 +173,42 @@ TEST_F(Damage, FinalBoss)
 		}
 		sim_stop();
 	}
+}
+
+// The final boss and the reactor gone, the exit sequence starts 2.0 s later, once; the delay starts
+// afresh when the flag is cleared for the next level.
+TEST_F(Damage, FinalBossExitCountdown)
+{
+	sim_start(sim_mine::cube);
+	frame_delta = F1_0 / 2;
+	const auto escaped = [] {
+		unsigned n = 0;
+		for (std::size_t i = 0; i < Sim.hud.size(); ++i)
+			n += Sim.hud[i] == "You have escaped the mine!";
+		return n;
+	};
+	Final_boss_is_dead = true;
+	Reactor_destroyed = 0;
+	EXPECT_EQ(final_boss_exit_countdown_frame(), zvc::window_event_result::ignored);
+	Reactor_destroyed = 1;
+	for (int f = 0; f < 3; ++f)
+		EXPECT_EQ(final_boss_exit_countdown_frame(), zvc::window_event_result::ignored) << "frame " << f;
+	// A frame without the flag starts the delay again: 1.5 s more do not reach it.
+	Final_boss_is_dead = false;
+	EXPECT_EQ(final_boss_exit_countdown_frame(), zvc::window_event_result::ignored);
+	Final_boss_is_dead = true;
+	for (int f = 0; f < 3; ++f)
+		EXPECT_EQ(final_boss_exit_countdown_frame(), zvc::window_event_result::ignored) << "frame " << f;
+	EXPECT_EQ(escaped(), 0u);
+	EXPECT_EQ(final_boss_exit_countdown_frame(), zvc::window_event_result::handled);
+	EXPECT_EQ(escaped(), 1u);
+	for (int f = 0; f < 4; ++f)
+		EXPECT_EQ(final_boss_exit_countdown_frame(), zvc::window_event_result::ignored);
+	EXPECT_EQ(escaped(), 1u);
+	Final_boss_is_dead = false;
+	Reactor_destroyed = 0;
+	final_boss_exit_countdown_frame();
+	sim_stop();
 }
 
 // Force damage is force / mass; an object without mass takes none.
