@@ -1,5 +1,6 @@
 // In-game keys and cheats: the game window's input handler, the pause window and the cheat codes.
 #include "similar/main/gamecntl.h"
+#include "similar/main/state.h"
 #include "common/include/unbuilt.h"
 
 #include "common/arch/sdl/key.h"
@@ -565,13 +566,13 @@ bool gamecntl_system_keys(int key)
 		return true;
 	case zvc::KEY_ALTED | zvc::KEY_F2:
 	case zvc::KEY_ALTED | zvc::KEY_SHIFTED | zvc::KEY_F2:
-		state_save_game(key & zvc::KEY_SHIFTED ? 1 : 0);
+		state_save_all(STATE_SAVE_SLOT, (key & zvc::KEY_SHIFTED) != 0);
 		return true;
 	case zvc::KEY_ALTED | zvc::KEY_F3:
 	case zvc::KEY_ALTED | zvc::KEY_SHIFTED | zvc::KEY_F3:
 		if (network_game() && !(game_mode_flags & GM_MULTI_COOP))
 			return true;
-		state_restore_game(key & zvc::KEY_SHIFTED ? 1 : 0);
+		state_restore_game(true, STATE_RESTORE_SLOT, nullptr, (key & zvc::KEY_SHIFTED) != 0);
 		return true;
 	case zvc::KEY_ALTED | zvc::KEY_F4:
 		show_player_names = !show_player_names;
@@ -786,16 +787,6 @@ ZV_UNBUILT void open_game_menu()
 ZV_UNBUILT void open_options_menu()
 {
 	// TODO(unbuilt): the options menu of the main menu module
-}
-
-ZV_UNBUILT void state_save_game(int quick)
-{
-	(void)quick; // TODO(unbuilt): saves the game (quick: to the last slot without asking)
-}
-
-ZV_UNBUILT void state_restore_game(int quick)
-{
-	(void)quick; // TODO(unbuilt): restores a saved game (quick: the last slot without asking)
 }
 
 ZV_UNBUILT bool cheat_bouncing_weapons()

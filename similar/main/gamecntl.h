@@ -101,8 +101,6 @@ void gamecntl_reset_typed_chars();
 // What the keys open that other modules provide.
 void open_game_menu();
 void open_options_menu();
-void state_save_game(int quick);
-void state_restore_game(int quick);
 void songs_play_previous();
 void songs_play_next();
 

@@ -6,12 +6,16 @@
 #include "common/arch/sdl/timer.h"
 #include "common/include/unbuilt.h"
 #include "common/main/window.h"
+#include "common/main/console.h"
 #include "common/misc/error.h"
+#include "common/misc/physfsx.h"
 #include "common/misc/rand.h"
 #include "common/raster/colour.h"
 #include "similar/2d/palette.h"
 #include "similar/arch/sdl/video.h"
 #include "similar/main/ai.h"
+#include "similar/main/aipath.h"
+#include "similar/main/automap.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/digiobj.h"
@@ -37,6 +41,7 @@
 #include "similar/main/playsave.h"
 #include "similar/main/scores.h"
 #include "similar/main/songs.h"
+#include "similar/main/state.h"
 #include "similar/main/text.h"
 #include "similar/main/credits.h"
 #include "similar/main/titles.h"
@@ -214,19 +219,10 @@ ZV_SEAM_POINT bool final_boss_level()
 	return ActiveMission && Current_level_num > 0 && Current_level_num == ActiveMission->last_level;
 }
 
-ZV_UNBUILT void go_to_secret_level()
+ZV_SEAM_POINT void secret_save_drop()
 {
-	// TODO(unbuilt): saves the base level and enters or resumes the secret level
-}
-
-ZV_UNBUILT void return_from_secret_level()
-{
-	// TODO(unbuilt): restores the base level from the secret level
-}
-
-ZV_UNBUILT void secret_save_drop()
-{
-	// TODO(unbuilt): removes the pilot's "secret.sgc" through the file layer's write directory
+	if constexpr (ZV_GAME >= 2)
+		zvc::PHYSFSX_delete(state_secret_file_name(false).c_str());
 }
 
 ZV_UNBUILT void died_in_mine_message()
@@ -234,9 +230,11 @@ ZV_UNBUILT void died_in_mine_message()
 	// TODO(unbuilt): the message that the player was caught in the mine's blast (network games)
 }
 
-ZV_UNBUILT bool secret_save_absent()
+ZV_SEAM_POINT bool secret_save_absent()
 {
-	return false; // TODO(unbuilt): not the first visit and the secret-level save file is missing
+	if constexpr (ZV_GAME == 1)
+		return false;
+	return !First_secret_visit && !zvc::PHYSFSX_exists(state_secret_file_name(false).c_str());
 }
 
 ZV_SEAM_POINT void accumulate_play_time()
@@ -642,14 +640,16 @@ int begin_level(int level)
 	return level_setup_after_load(level, true, false);
 }
 
-ZV_UNBUILT void start_secret_level(int level, bool restore)
-{
-	(void)level, (void)restore; // TODO(unbuilt): starts a secret level of the mission directly
-}
-
 ZV_SEAM_POINT void new_game_begin(int level)
 {
 	game_mode_flags = 0;
+	// A new game has no secret-level saves of an earlier one.
+	if constexpr (ZV_GAME >= 2)
+	{
+		zvc::PHYSFSX_delete(state_secret_file_name(true).c_str());
+		zvc::PHYSFSX_delete(state_secret_file_name(false).c_str());
+		First_secret_visit = true;
+	}
 	reset_to_single_player_slot();
 	reset_player_for_new_game(get_local_player());
 	get_local_player().connected = CONNECT_PLAYING;
@@ -698,6 +698,10 @@ int complete_level(bool secret)
 	return result;
 }
 
+namespace {
+int secret_level_death(bool reactor_destroyed);
+}
+
 ZV_SEAM_POINT std::uint8_t handle_player_death()
 {
 	const bool pause = !network_game() || demo_state == ND_STATE_PLAYBACK || exit_sequence_state;
@@ -739,7 +743,7 @@ ZV_SEAM_POINT std::uint8_t handle_player_death()
 		}
 		show_level_message(text_string(TXT_DIED_IN_MINE));
 		if (ZV_GAME >= 2 && Current_level_num < 0)
-			return finish(result);   // the secret-level rules
+			return finish(secret_level_death(true));
 		result = advance_to_next_level(false);
 		// The next level's start hid every window: the game window comes back as after an exit.
 		if (current_game_window)
@@ -748,7 +752,7 @@ ZV_SEAM_POINT std::uint8_t handle_player_death()
 		Last_reactor_warning = -1;
 	}
 	else if (ZV_GAME >= 2 && Current_level_num < 0)
-		return finish(result);       // the secret-level rules
+		return finish(secret_level_death(false));
 	else
 	{
 		reset_player_for_new_ship(p);
@@ -823,6 +827,262 @@ ZV_SEAM_POINT zvc::window_event_result complete_level(int secret_flag)
 ZV_UNBUILT void add_bonus_points_to_score(unsigned pnum, int points)
 {
 	(void)pnum, (void)points; // TODO(unbuilt): adds the points and the extra lives they earn
+}
+
+// ---- secret levels (the second game) ----
+
+namespace {
+
+constexpr std::size_t TXT_ENTERING_SECRET = 72;
+constexpr int SOUND_SECRET_EXIT = 249;
+
+// The ship's selected and pending weapons, which a return to or from a secret level keeps.
+struct weapon_selection
+{
+	std::uint8_t primary = 0, pending_primary = 0, secondary = 0, pending_secondary = 0;
+};
+
+weapon_selection weapons_selected()
+{
+	weapon_selection w;
+	if (Local_player_object)
+	{
+		const player_ship_state &s = Local_player_object->ctype.player_info;
+		w = {s.primary_weapon, s.pending_primary, s.secondary_weapon, s.pending_secondary};
+	}
+	return w;
+}
+
+void weapons_reselect(const weapon_selection &w)
+{
+	if (!Local_player_object)
+		return;
+	player_ship_state &s = Local_player_object->ctype.player_info;
+	s.primary_weapon = w.primary;
+	s.pending_primary = w.pending_primary;
+	s.secondary_weapon = w.secondary;
+	s.pending_secondary = w.pending_secondary;
+}
+
+// Restores a secret-level file in a mode, the four weapon-selection bytes kept from before.
+bool restore_keeping_weapons(bool base, int mode)
+{
+	const weapon_selection w = weapons_selected();
+	const bool ok = state_restore_game(false, mode, state_secret_file_name(base).c_str(), false);
+	weapons_reselect(w);
+	return ok;
+}
+
+// The base level is gone: the game ends on the mission's last level, else the level after the one the
+// secret level was entered from begins. The result.
+int advance_past_base_level(bool show)
+{
+	if (ActiveMission && Entered_from_level >= ActiveMission->last_level)
+	{
+		run_game_ending();
+		return LEVEL_RESULT_GAME_OVER;
+	}
+	if (show)
+		show_level_messagef("Base level destroyed.\nAdvancing to level %i", Entered_from_level + 1);
+	const int r = begin_level(Entered_from_level + 1);
+	return r ? r : LEVEL_RESULT_GO_ON;
+}
+
+int secret_level_death(bool reactor_destroyed)
+{
+	if constexpr (ZV_GAME == 1)
+		return LEVEL_RESULT_GO_ON;
+	// Without the base level's save (or with one that can't be read) the base level is gone: the next
+	// level after it, with a new ship.
+	const auto base_gone = [] {
+		const int r = advance_past_base_level(false);
+		if (r == LEVEL_RESULT_GO_ON)
+			reset_player_for_new_ship(get_local_player());
+		return r;
+	};
+	if (!zvc::PHYSFSX_exists(state_secret_file_name(true).c_str()))
+	{
+		if (!reactor_destroyed)
+			show_level_message(text_string(TXT_DIED_IN_MINE));
+		return base_gone();
+	}
+	show_level_messagef("Returning to level %i", Entered_from_level);
+	if (!reactor_destroyed)
+		state_save_all(STATE_SAVE_SECRET, false);
+	// The died mode gives a new ship's equipment, so the weapons it selects stand.
+	if (!state_restore_game(false, STATE_RESTORE_DIED, state_secret_file_name(true).c_str(), false))
+		return base_gone();
+	state_place_player_at_return_point();
+	player_record &p = get_local_player();
+	--p.lives;
+	return LEVEL_RESULT_GO_ON;
+}
+
+}
+
+int secret_level_for_exit(std::span<const std::uint8_t> base_levels, int level)
+{
+	const int n = static_cast<int>(base_levels.size());
+	for (int i = 0; i < n; ++i)
+	{
+		if (base_levels[static_cast<std::size_t>(i)] == level)
+			return -(i + 1);
+		if (base_levels[static_cast<std::size_t>(i)] > level)
+			return i == 0 ? -1 : -i;
+	}
+	return -n;
+}
+
+void reset_player_for_secret_level()
+{
+	pick_multiplayer_start_position(false);
+	set_local_player_object();
+	if (Local_player_object)
+	{
+		Local_player_object->control_type = CT_FLYING;
+		Local_player_object->movement_type = MT_PHYSICS;
+	}
+	delete_transient_objects(false);
+	Player_arrival_effect_requested = true;
+	aipath_reset_all_paths();
+	ai_reset_saved_timers();
+	game_cancel_rear_view();
+	if (Local_player_object)
+		Local_player_object->ctype.player_info.homing_object_dist = -zvc::F1_0;
+	afterburner_charge = 0;
+}
+
+void start_secret_level(int level, bool page_in)
+{
+#if ZV_GAME == 1
+	(void)level, (void)page_in;
+#else
+	Last_reactor_warning = -1;
+	const bool save_exists = zvc::PHYSFSX_exists(state_secret_file_name(false).c_str());
+	const bool playback = demo_state == ND_STATE_PLAYBACK;
+	if (demo_state == ND_STATE_PAUSED)
+		demo_state = ND_STATE_RECORDING;
+	if (!playback)
+	{
+		set_screen_mode(SCREEN_MENU);
+		if (!First_secret_visit && !save_exists)
+		{
+			// Gone since the exit was taken: the level after the base level, once.
+			show_level_messagef("Secret level already destroyed.\nAdvancing to level %i.", Current_level_num + 1);
+			Entered_from_level = Current_level_num;
+			advance_past_base_level(false);
+			return;
+		}
+		show_level_message(text_string(TXT_ENTERING_SECRET));
+	}
+	// A later visit restores the level as it was left (the restore loads it); a save that can't be read
+	// leaves the running game alone and the level starts afresh, as on a first visit.
+	const bool restored = !First_secret_visit && !playback && restore_keeping_weapons(false, STATE_RESTORE_SURVIVED);
+	if (restored)
+	{
+		effects_init_for_level();
+		reset_player_for_secret_level();
+		set_screen_mode(SCREEN_GAME);
+	}
+	else
+	{
+		if (!LoadLevel(level, page_in))
+			return;
+		hud_clear_messages();
+		automap_clear_visited_and_markers();
+		Viewer_object = Local_player_object;
+		remove_unused_player_objects();
+		Reactor_destroyed = 0;
+		reset_player_for_level(true);
+		gamepal_switch_palette(Current_level_palette.data(), 0, 1);
+		gr_apply_palette(zvc::gr_game_palette);
+		set_screen_mode(SCREEN_GAME);
+		game_request_cockpit_reinit();
+		game_palette_flash_reset();
+		ai_reset_level_globals();
+		ai_init_level();
+		morph_reset_all();
+		robot_centers_init_for_level();
+		effects_init_for_level();
+		reset_player_for_secret_level();
+		if (!playback)
+			robots_set_shields_for_level();
+	}
+	reactor_init_for_level(Current_level_num, Reactor_strength);
+	Last_reactor_warning = -1;
+	First_secret_visit = false;
+	if (!current_game_window)
+		game_start();
+#endif
+}
+
+ZV_SEAM_POINT void go_to_secret_level()
+{
+	if constexpr (ZV_GAME == 1)
+	{
+		// The first game's secret exits lead on to the next level.
+		endlevel_begin_exit();
+		return;
+	}
+	if (!ActiveMission)
+		return;
+	if (ActiveMission->secret_level_table.empty() && ActiveMission->kind != MISSION_KIND_FIRST_GAME)
+	{
+		zvc::console_printf(zvc::CON_WARNING,
+			"Level %i has a secret exit, but the mission has no secret level; taking it as the exit.  Please report this to the level author, not to the Tessary maintainers.",
+			Current_level_num);
+		endlevel_begin_exit();
+		return;
+	}
+	if (current_game_window)
+		zvc::window_set_visible(current_game_window, false);
+	digi_play_2d_sound(SOUND_SECRET_EXIT, zvc::F1_0);
+	Entered_from_level = Current_level_num;
+	if (Reactor_destroyed)
+		show_end_level_score();
+	if (demo_state != ND_STATE_PLAYBACK)
+		state_save_all(STATE_SAVE_BASE, false);
+	if (ActiveMission->kind == MISSION_KIND_FIRST_GAME)
+	{
+		// A first-game mission's alternate exit leads to its next level, begun as a normal one.
+		Next_level_num = Current_level_num + 1;
+		set_screen_mode(SCREEN_MENU);
+		show_level_message("Alternate Exit Found!\n\nProceeding to Secret Level!");
+		begin_level(Next_level_num);
+	}
+	else
+	{
+		Next_level_num = secret_level_for_exit(ActiveMission->secret_level_table, Current_level_num);
+		start_secret_level(Next_level_num, true);
+	}
+	if (current_game_window)
+		zvc::window_set_visible(current_game_window, true);
+	game_clock_reset();
+}
+
+ZV_SEAM_POINT int return_from_secret_level()
+{
+	if constexpr (ZV_GAME == 1)
+		return LEVEL_RESULT_GO_ON;
+	if (demo_state == ND_STATE_PLAYBACK)
+		return 0;
+	if (current_game_window)
+		zvc::window_set_visible(current_game_window, false);
+	if (!Reactor_destroyed)
+		state_save_all(STATE_SAVE_SECRET, false);
+	int result = LEVEL_RESULT_GO_ON;
+	if (zvc::PHYSFSX_exists(state_secret_file_name(true).c_str()))
+	{
+		show_level_messagef("Returning to level %i", Entered_from_level);
+		if (!restore_keeping_weapons(true, STATE_RESTORE_SURVIVED))
+			result = advance_past_base_level(true);
+	}
+	else
+		result = advance_past_base_level(true);
+	if (current_game_window)
+		zvc::window_set_visible(current_game_window, true);
+	game_clock_reset();
+	return result;
 }
 
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include "common/main/window.h"
 
 namespace ZV_NS {
@@ -57,8 +58,16 @@ bool final_boss_level();
 std::uint8_t handle_player_death();
 // Saves the base level and enters or resumes the secret level.
 void go_to_secret_level();
-// Leaves a secret level for its base level.
-void return_from_secret_level();
+// Leaves a secret level through its exit for its base level: 0 during demo playback, 1 or 2.
+int return_from_secret_level();
+// The secret level (-1, -2, ...) that a secret exit on the level leads to, from the mission's table of
+// base levels: the entry equal to the level, else the one before the first entry above it (an exit below
+// the first base level leads to secret level 1), else the last.
+int secret_level_for_exit(std::span<const std::uint8_t> base_levels, int level);
+// Loads and starts a secret level (a later visit restores its save instead).
+void start_secret_level(int level, bool page_in);
+// The ship at the level's first start, flying, with the AI's paths and timers forgotten.
+void reset_player_for_secret_level();
 // True when this is not the first visit of the secret level and its save file is gone.
 bool secret_save_absent();
 // The reactor died on a secret level: the pilot's own secret-level save is dropped through the write

@@ -2,6 +2,7 @@
 
 #include "common/main/console.h"
 #include "similar/main/bm.h"
+#include "similar/main/cntrlcen.h"
 #include "similar/main/game.h"
 #include "similar/main/gameseg.h"
 #include "similar/main/laser.h"
@@ -588,235 +589,395 @@ void object_type_assert(const object &obj, std::uint8_t expected, const char *fi
 			static_cast<const void *>(&obj), static_cast<unsigned>(obj.type), static_cast<unsigned>(expected));
 }
 
-// The saved-game image. Every multi-byte field of the record, with its place in the image (the
-// record's own layout, which is that of the 32-bit form), is visited by one walk; the conversions to
-// and from the image and the byte swap all follow it, so they agree by construction.
+// The 264-byte object record. The packer and the unpacker name each field's offset in the record;
+// the swap walks the same offsets with their widths.
 namespace {
 
-template <typename Object, typename Visit>
-void visit_object_fields(Object &o, Visit &&visit)
+constexpr std::size_t SOR_SIGNATURE = 0, SOR_TYPE = 4, SOR_ID = 5, SOR_CONTROL = 10, SOR_MOVEMENT = 11,
+	SOR_RENDER = 12, SOR_FLAGS = 13, SOR_SEGMENT = 14, SOR_POS = 18, SOR_ORIENT = 30, SOR_SIZE = 66,
+	SOR_SHIELDS = 70, SOR_LAST_POS = 74, SOR_CONTAINS = 86, SOR_MATCEN = 89, SOR_LIFELEFT = 90,
+	SOR_MOVE_INFO = 94, SOR_CTRL_INFO = 158, SOR_RENDER_INFO = 188;
+
+class record_cursor
 {
-	const auto base = reinterpret_cast<std::uintptr_t>(&o);
-	const auto field = [&](auto &f) {
-		visit(static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(&f) - base), f);
-	};
-	const auto v3 = [&](auto &v) {
-		field(v.x);
-		field(v.y);
-		field(v.z);
-	};
-	const auto m3 = [&](auto &m) {
-		v3(m.right);
-		v3(m.up);
-		v3(m.forward);
-	};
-	field(o.signature);
-	field(o.type);
-	field(o.id);
-	field(o.next);
-	field(o.prev);
-	field(o.control_type);
-	field(o.movement_type);
-	field(o.render_type);
-	field(o.flags);
-	field(o.segnum);
-	field(o.attached_obj);
-	v3(o.pos);
-	m3(o.orient);
-	field(o.size);
-	field(o.shields);
-	v3(o.last_pos);
-	field(o.contains_type);
-	field(o.contains_id);
-	field(o.contains_count);
-	field(o.matcen_creator);
-	field(o.lifeleft);
-
-	if (o.movement_type == MT_PHYSICS)
+public:
+	explicit record_cursor(std::uint8_t *bytes) : bytes_(bytes) {}
+	template <typename T>
+	void put(std::size_t at, T value)
 	{
-		auto &p = o.mtype.phys_info;
-		v3(p.velocity);
-		v3(p.thrust);
-		field(p.mass);
-		field(p.drag);
-		v3(p.rotvel);
-		v3(p.rotthrust);
-		field(p.turnroll);
-		field(p.flags);
+		auto u = static_cast<std::make_unsigned_t<T>>(value);
+		for (std::size_t i = 0; i < sizeof(T); ++i, u = static_cast<decltype(u)>(u >> 4 >> 4))
+			bytes_[at + i] = static_cast<std::uint8_t>(u & 0xFF);
 	}
-	else if (o.movement_type == MT_SPINNING)
-		v3(o.mtype.spin_rate);
+	template <typename T>
+	T get(std::size_t at) const
+	{
+		std::make_unsigned_t<T> u = 0;
+		for (std::size_t i = sizeof(T); i-- > 0;)
+			u = static_cast<decltype(u)>((u << 4 << 4) | bytes_[at + i]);
+		return static_cast<T>(u);
+	}
+	void put_vec(std::size_t at, const vec3 &v)
+	{
+		put(at, v.x);
+		put(at + 4, v.y);
+		put(at + 8, v.z);
+	}
+	vec3 get_vec(std::size_t at) const { return {get<fixed32>(at), get<fixed32>(at + 4), get<fixed32>(at + 8)}; }
+private:
+	std::uint8_t *bytes_;
+};
 
-	switch (o.control_type)
+bool render_is_clip(std::uint8_t rt)
+{
+	return rt == RT_FIREBALL || rt == RT_HOSTAGE || rt == RT_POWERUP || rt == RT_WEAPON_VCLIP;
+}
+
+bool render_is_model(std::uint8_t type, std::uint8_t rt)
+{
+	return (rt == RT_POLYOBJ || rt == RT_MORPH) || (rt == RT_NONE && type == OBJ_GHOST);
+}
+
+// Every multi-byte field of a record of these kinds: (offset, width).
+template <typename Visit>
+void saved_record_fields(std::uint8_t type, std::uint8_t ct, std::uint8_t mt, std::uint8_t rt, Visit &&visit)
+{
+	const auto run = [&](std::size_t at, std::size_t width, std::size_t n) {
+		for (std::size_t i = 0; i < n; ++i)
+			visit(at + i * width, width);
+	};
+	visit(SOR_SIGNATURE, 4);
+	visit(SOR_SEGMENT, 2);
+	run(SOR_POS, 4, 3 + 9 + 1 + 1 + 3);   // position, orientation, size, shields, last position
+	visit(SOR_LIFELEFT, 4);
+	if (mt == MT_PHYSICS)
+	{
+		run(SOR_MOVE_INFO, 4, 8);          // velocity, thrust, mass, drag
+		run(SOR_MOVE_INFO + 36, 4, 6);     // rotational velocity and thrust
+		run(SOR_MOVE_INFO + 60, 2, 2);     // turn roll, flags
+	}
+	else if (mt == MT_SPINNING)
+		run(SOR_MOVE_INFO, 4, 3);
+	switch (ct)
 	{
 	case CT_AI:
-	case CT_MORPH:
+		run(SOR_CTRL_INFO + 12, 2, 3);     // hide segment, path start, path length
+		visit(SOR_CTRL_INFO + 20, 2);
+		run(SOR_CTRL_INFO + 22, 4, 2);
+		break;
+	case CT_EXPLOSION:
+		run(SOR_CTRL_INFO, 4, 2);
+		run(SOR_CTRL_INFO + 8, 2, 4);
+		break;
+	case CT_WEAPON:
+		run(SOR_CTRL_INFO, 2, 2);
+		run(SOR_CTRL_INFO + 4, 4, 2);
+		run(SOR_CTRL_INFO + 12, 2, 2);
+		visit(SOR_CTRL_INFO + 16, 4);
+		break;
+	case CT_POWERUP:
+		run(SOR_CTRL_INFO, 4, 3);
+		break;
+	case CT_LIGHT:
+		visit(SOR_CTRL_INFO, 4);
+		break;
+	default:
+		break;
+	}
+	if (render_is_clip(rt))
+		run(SOR_RENDER_INFO, 4, 2);
+	else if (render_is_model(type, rt))
 	{
-		auto &a = o.ctype.ai_info;
-		field(a.behavior);
-		for (auto &f : a.flags)
-			field(f);
-		field(a.hide_segment);
-		field(a.hide_index);
-		field(a.path_length);
-		field(a.cur_path_index);
-		field(a.danger_laser_num);
-		field(a.danger_laser_signature);
-		field(a.mode);
-		field(a.player_awareness_type);
-		field(a.ai_state);
-		field(a.cloaked);
-		field(a.physics_tries);
-		field(a.consecutive_retries);
-		field(a.previous_visibility);
-		field(a.rapidfire_count);
-		field(a.goal_segment);
-		field(a.pick_objnum);
-		field(a.pick_signature);
-		field(a.stun_count);
-		field(a.player_awareness_time);
-		field(a.next_action_time);
-		field(a.next_fire);
-		field(a.next_fire2);
-		field(a.time_since_processed);
-		field(a.next_misc_sound_time);
-		field(a.time_player_seen);
-		field(a.time_player_sound_attacked);
-		for (auto &s : a.goal_state)
-			field(s);
-		for (auto &s : a.achieved_state)
-			field(s);
+		visit(SOR_RENDER_INFO, 4);
+		run(SOR_RENDER_INFO + 4, 2, OBJECT_SUBMODEL_COUNT * 3);
+		run(SOR_RENDER_INFO + 64, 4, 3);
+	}
+}
+
+}
+
+fixed32 saved_relative_time(fixed64 time)
+{
+	const fixed64 delta = time - game_time;
+	if (delta < static_cast<fixed64>(SAVED_TIME_FLOOR))
+		return SAVED_TIME_FLOOR;
+	return static_cast<fixed32>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(delta)));
+}
+
+void object_to_saved_object_record(const object &obj, saved_object_record &rec)
+{
+	rec.bytes.fill(0);
+	record_cursor c{rec.bytes.data()};
+	c.put<std::uint32_t>(SOR_SIGNATURE, static_cast<std::uint16_t>(obj.signature));
+	c.put(SOR_TYPE, obj.type);
+	if (obj.type == OBJ_NONE)
+		return;   // a free slot: what its stale fields hold stays out
+	c.put(SOR_ID, obj.id);
+	c.put(SOR_CONTROL, obj.control_type);
+	c.put(SOR_MOVEMENT, obj.movement_type);
+	c.put(SOR_RENDER, obj.render_type);
+	c.put(SOR_FLAGS, obj.flags);
+	c.put(SOR_SEGMENT, obj.segnum);
+	c.put_vec(SOR_POS, obj.pos);
+	c.put_vec(SOR_ORIENT, obj.orient.right);
+	c.put_vec(SOR_ORIENT + 12, obj.orient.up);
+	c.put_vec(SOR_ORIENT + 24, obj.orient.forward);
+	c.put(SOR_SIZE, obj.size);
+	c.put(SOR_SHIELDS, obj.shields);
+	c.put_vec(SOR_LAST_POS, obj.last_pos);
+	c.put(SOR_CONTAINS, obj.contains_type);
+	c.put(SOR_CONTAINS + 1, obj.contains_id);
+	c.put(SOR_CONTAINS + 2, obj.contains_count);
+	c.put(SOR_MATCEN, obj.matcen_creator);
+	c.put(SOR_LIFELEFT, obj.lifeleft);
+
+	if (obj.movement_type == MT_PHYSICS)
+	{
+		const physics_state &p = obj.mtype.phys_info;
+		c.put_vec(SOR_MOVE_INFO, p.velocity);
+		c.put_vec(SOR_MOVE_INFO + 12, p.thrust);
+		c.put(SOR_MOVE_INFO + 24, p.mass);
+		c.put(SOR_MOVE_INFO + 28, p.drag);
+		c.put_vec(SOR_MOVE_INFO + 36, p.rotvel);
+		c.put_vec(SOR_MOVE_INFO + 48, p.rotthrust);
+		c.put(SOR_MOVE_INFO + 60, p.turnroll);
+		c.put(SOR_MOVE_INFO + 62, p.flags);
+	}
+	else if (obj.movement_type == MT_SPINNING)
+		c.put_vec(SOR_MOVE_INFO, obj.mtype.spin_rate);
+
+	constexpr std::size_t C = SOR_CTRL_INFO;
+	switch (obj.control_type)
+	{
+	case CT_AI:
+	{
+		const ai_local_state &a = obj.ctype.ai_info;
+		c.put(C, a.behavior);
+		for (std::size_t i = 0; i < AI_FLAG_COUNT; ++i)
+			c.put(C + 1 + i, a.flags[i]);
+		c.put(C + 12, a.hide_segment);
+		c.put(C + 14, a.hide_index);
+		c.put(C + 16, a.path_length);
+		c.put(C + 18, a.cur_path_index);
+		c.put(C + 19, a.dying_sound_playing);
+		c.put(C + 20, a.danger_laser_num);
+		if (static_cast<std::uint16_t>(a.danger_laser_num) != OBJECT_NONE)
+			c.put<std::uint32_t>(C + 22, static_cast<std::uint16_t>(a.danger_laser_signature));
+		if (a.dying_start_time != 0)
+			c.put(C + 26, static_cast<std::int32_t>(static_cast<std::uint64_t>(a.dying_start_time - game_time)));
 		break;
 	}
 	case CT_EXPLOSION:
 	{
-		auto &e = o.ctype.expl_info;
-		field(e.spawn_time);
-		field(e.delete_time);
-		field(e.delete_objnum);
-		field(e.attach_parent);
-		field(e.prev_attach);
-		field(e.next_attach);
+		const explosion_object_state &e = obj.ctype.expl_info;
+		c.put(C, e.spawn_time);
+		c.put(C + 4, e.delete_time);
+		c.put(C + 8, e.delete_objnum);
+		c.put(C + 10, e.attach_parent);
+		c.put(C + 12, e.prev_attach);
+		c.put(C + 14, e.next_attach);
 		break;
 	}
 	case CT_WEAPON:
 	{
-		auto &w = o.ctype.laser_info;
-		field(w.parent_type);
-		field(w.parent_num);
-		field(w.parent_signature);
-		field(w.creation_time);
-		field(w.hitobj_pos);
-		field(w.hitobj_count);
-		for (auto &h : w.hitobj_values)
-			field(h);
-		field(w.track_goal);
-		field(w.multiplier);
+		const weapon_object_state &w = obj.ctype.laser_info;
+		c.put(C, w.parent_type);
+		c.put(C + 2, w.parent_num);
+		c.put<std::uint32_t>(C + 4, static_cast<std::uint16_t>(w.parent_signature));
+		c.put(C + 8, saved_relative_time(w.creation_time));
+		std::uint16_t last_hit = OBJECT_NONE;
+		if (w.hitobj_count > 0)
+		{
+			const std::size_t at = w.hitobj_pos ? w.hitobj_pos - 1u : MAX_HITOBJ_VALUES - 1;
+			if (at < MAX_HITOBJ_VALUES && w.hitobj_values[at] < MAX_OBJECTS)
+				last_hit = w.hitobj_values[at];
+		}
+		c.put(C + 12, last_hit);
+		c.put(C + 14, w.track_goal);
+		c.put(C + 16, w.multiplier);
+		break;
+	}
+	case CT_POWERUP:
+	{
+		const powerup_object_state &p = obj.ctype.powerup_info;
+		c.put(C, p.count);
+		c.put(C + 4, saved_relative_time(p.creation_time));
+		c.put(C + 8, p.flags);
+		break;
+	}
+	case CT_LIGHT:
+		c.put(C, obj.ctype.light_info.intensity);
+		break;
+	default:
+		break;
+	}
+
+	constexpr std::size_t R = SOR_RENDER_INFO;
+	if (render_is_clip(obj.render_type))
+	{
+		const vclip_render_info &v = obj.rtype.vclip_info;
+		c.put(R, v.vclip_num);
+		c.put(R + 4, v.frametime);
+		c.put(R + 8, v.framenum);
+	}
+	else if (render_is_model(obj.type, obj.render_type))
+	{
+		const model_render_info &m = obj.rtype.pobj_info;
+		c.put(R, m.model_num);
+		for (std::size_t i = 0; i < OBJECT_SUBMODEL_COUNT; ++i)
+		{
+			c.put(R + 4 + i * 6, m.anim_angles[i].pitch);
+			c.put(R + 6 + i * 6, m.anim_angles[i].bank);
+			c.put(R + 8 + i * 6, m.anim_angles[i].heading);
+		}
+		c.put(R + 64, m.subobj_flags);
+		c.put(R + 68, m.tmap_override);
+		c.put(R + 72, m.alt_textures);
+	}
+}
+
+void saved_object_record_to_object(const saved_object_record &rec, object &obj)
+{
+	std::memset(&obj, 0, sizeof obj);
+	record_cursor c{const_cast<std::uint8_t *>(rec.bytes.data())};
+	obj.type = c.get<std::uint8_t>(SOR_TYPE);
+	if (obj.type == OBJ_NONE)
+		return;
+	obj.signature = static_cast<std::int16_t>(c.get<std::uint32_t>(SOR_SIGNATURE) & 0xFFFF);
+	obj.id = c.get<std::uint8_t>(SOR_ID);
+	obj.next = obj.prev = OBJECT_NONE;
+	obj.attached_obj = OBJECT_NONE;
+	obj.control_type = c.get<std::uint8_t>(SOR_CONTROL);
+	obj.movement_type = c.get<std::uint8_t>(SOR_MOVEMENT);
+	obj.render_type = c.get<std::uint8_t>(SOR_RENDER);
+	obj.flags = c.get<std::uint8_t>(SOR_FLAGS);
+	obj.segnum = c.get<std::uint16_t>(SOR_SEGMENT);
+	obj.pos = c.get_vec(SOR_POS);
+	obj.orient.right = c.get_vec(SOR_ORIENT);
+	obj.orient.up = c.get_vec(SOR_ORIENT + 12);
+	obj.orient.forward = c.get_vec(SOR_ORIENT + 24);
+	obj.size = c.get<fixed32>(SOR_SIZE);
+	obj.shields = c.get<fixed32>(SOR_SHIELDS);
+	obj.last_pos = c.get_vec(SOR_LAST_POS);
+	obj.contains_type = c.get<std::uint8_t>(SOR_CONTAINS);
+	obj.contains_id = c.get<std::uint8_t>(SOR_CONTAINS + 1);
+	obj.contains_count = c.get<std::uint8_t>(SOR_CONTAINS + 2);
+	obj.matcen_creator = c.get<std::uint8_t>(SOR_MATCEN);
+	obj.lifeleft = c.get<fixed32>(SOR_LIFELEFT);
+
+	if (obj.movement_type == MT_PHYSICS)
+	{
+		physics_state &p = obj.mtype.phys_info;
+		p.velocity = c.get_vec(SOR_MOVE_INFO);
+		p.thrust = c.get_vec(SOR_MOVE_INFO + 12);
+		p.mass = c.get<fixed32>(SOR_MOVE_INFO + 24);
+		p.drag = c.get<fixed32>(SOR_MOVE_INFO + 28);
+		p.rotvel = c.get_vec(SOR_MOVE_INFO + 36);
+		p.rotthrust = c.get_vec(SOR_MOVE_INFO + 48);
+		p.turnroll = c.get<zvc::angle16>(SOR_MOVE_INFO + 60);
+		p.flags = c.get<std::uint16_t>(SOR_MOVE_INFO + 62);
+	}
+	else if (obj.movement_type == MT_SPINNING)
+		obj.mtype.spin_rate = c.get_vec(SOR_MOVE_INFO);
+
+	constexpr std::size_t C = SOR_CTRL_INFO;
+	switch (obj.control_type)
+	{
+	case CT_AI:
+	{
+		ai_local_state &a = obj.ctype.ai_info;
+		a.behavior = c.get<std::uint8_t>(C);
+		for (std::size_t i = 0; i < AI_FLAG_COUNT; ++i)
+			a.flags[i] = c.get<std::uint8_t>(C + 1 + i);
+		a.hide_segment = c.get<std::int16_t>(C + 12);
+		a.hide_index = c.get<std::int16_t>(C + 14);
+		a.path_length = c.get<std::int16_t>(C + 16);
+		a.cur_path_index = c.get<std::int8_t>(C + 18);
+		a.dying_sound_playing = c.get<std::uint8_t>(C + 19);
+		a.danger_laser_num = c.get<std::int16_t>(C + 20);
+		a.danger_laser_signature = static_cast<std::int16_t>(c.get<std::uint32_t>(C + 22) & 0xFFFF);
+		a.dying_start_time = c.get<std::int32_t>(C + 26);
+		break;
+	}
+	case CT_EXPLOSION:
+	{
+		explosion_object_state &e = obj.ctype.expl_info;
+		e.spawn_time = c.get<fixed32>(C);
+		e.delete_time = c.get<fixed32>(C + 4);
+		e.delete_objnum = c.get<std::int16_t>(C + 8);
+		e.attach_parent = c.get<std::int16_t>(C + 10);
+		e.prev_attach = c.get<std::int16_t>(C + 12);
+		e.next_attach = c.get<std::int16_t>(C + 14);
+		break;
+	}
+	case CT_WEAPON:
+	{
+		weapon_object_state &w = obj.ctype.laser_info;
+		w.parent_type = c.get<std::int16_t>(C);
+		w.parent_num = c.get<std::int16_t>(C + 2);
+		w.parent_signature = static_cast<std::int16_t>(c.get<std::uint32_t>(C + 4) & 0xFFFF);
+		w.creation_time = c.get<std::int32_t>(C + 8);
+		const std::uint16_t last_hit = c.get<std::uint16_t>(C + 12);
+		if (last_hit != OBJECT_NONE)
+		{
+			w.hitobj_values[0] = static_cast<std::uint16_t>(vcobjptridx(last_hit).get_index());
+			w.hitobj_count = 1;
+			w.hitobj_pos = 1;
+		}
+		w.track_goal = c.get<std::int16_t>(C + 14);
+		w.multiplier = c.get<fixed32>(C + 16);
 #if ZV_GAME >= 2
-		field(w.last_afterburner_time);
+		w.last_afterburner_time = 0;
 #endif
 		break;
 	}
 	case CT_POWERUP:
 	{
-		auto &p = o.ctype.powerup_info;
-		field(p.count);
-		field(p.flags);
-		field(p.creation_time);
+		powerup_object_state &p = obj.ctype.powerup_info;
+		p.count = c.get<std::int32_t>(C);
+		p.creation_time = c.get<std::int32_t>(C + 4);
+		p.flags = c.get<std::int32_t>(C + 8);
 		break;
 	}
 	case CT_LIGHT:
-		field(o.ctype.light_info.intensity);
+		obj.ctype.light_info.intensity = c.get<fixed32>(C);
+		break;
+	case CT_CNTRLCEN:
+		reactor_calc_gun_points(obj);
 		break;
 	default:
 		break;
 	}
 
-	switch (o.render_type)
+	constexpr std::size_t R = SOR_RENDER_INFO;
+	if (render_is_clip(obj.render_type))
 	{
-	case RT_POLYOBJ:
-	case RT_MORPH:
+		vclip_render_info &v = obj.rtype.vclip_info;
+		v.vclip_num = c.get<std::int32_t>(R);
+		v.frametime = c.get<fixed32>(R + 4);
+		v.framenum = c.get<std::uint8_t>(R + 8);
+	}
+	else if (render_is_model(obj.type, obj.render_type))
 	{
-		auto &m = o.rtype.pobj_info;
-		field(m.model_num);
-		for (auto &a : m.anim_angles)
-		{
-			field(a.pitch);
-			field(a.bank);
-			field(a.heading);
-		}
-		field(m.subobj_flags);
-		field(m.tmap_override);
-		field(m.alt_textures);
-		break;
+		model_render_info &m = obj.rtype.pobj_info;
+		m.model_num = c.get<std::int32_t>(R);
+		for (std::size_t i = 0; i < OBJECT_SUBMODEL_COUNT; ++i)
+			m.anim_angles[i] = {c.get<zvc::angle16>(R + 4 + i * 6), c.get<zvc::angle16>(R + 6 + i * 6),
+				c.get<zvc::angle16>(R + 8 + i * 6)};
+		m.subobj_flags = c.get<std::uint32_t>(R + 64);
+		m.tmap_override = c.get<std::int32_t>(R + 68);
+		m.alt_textures = c.get<std::int32_t>(R + 72);
 	}
-	case RT_FIREBALL:
-	case RT_HOSTAGE:
-	case RT_POWERUP:
-	case RT_WEAPON_VCLIP:
-	{
-		auto &v = o.rtype.vclip_info;
-		field(v.vclip_num);
-		field(v.frametime);
-		field(v.framenum);
-		break;
-	}
-	default:
-		break;
-	}
-}
-
-template <typename T>
-void put_le(std::uint8_t *at, T value)
-{
-	auto u = static_cast<std::make_unsigned_t<T>>(value);
-	for (std::size_t i = 0; i < sizeof(T); ++i, u = static_cast<decltype(u)>(u >> 4 >> 4))
-		at[i] = static_cast<std::uint8_t>(u & 0xFF);
-}
-
-template <typename T>
-T get_le(const std::uint8_t *at)
-{
-	std::make_unsigned_t<T> u = 0;
-	for (std::size_t i = sizeof(T); i-- > 0;)
-		u = static_cast<decltype(u)>((u << 4 << 4) | at[i]);
-	return static_cast<T>(u);
-}
-
-}
-
-saved_object_record saved_object_record_from(const object &obj)
-{
-	saved_object_record rec;
-	visit_object_fields(obj, [&](std::size_t at, const auto &f) { put_le(rec.bytes.data() + at, f); });
-	return rec;
-}
-
-object object_from_saved_record(const saved_object_record &rec)
-{
-	object o;
-	std::memset(&o, 0, sizeof o);
-	// The kind bytes come first: they decide which block fields follow.
-	o.type = rec.bytes[offsetof(object, type)];
-	o.control_type = rec.bytes[offsetof(object, control_type)];
-	o.movement_type = rec.bytes[offsetof(object, movement_type)];
-	o.render_type = rec.bytes[offsetof(object, render_type)];
-	visit_object_fields(o, [&](std::size_t at, auto &f) { f = get_le<std::remove_reference_t<decltype(f)>>(rec.bytes.data() + at); });
-	return o;
 }
 
 void saved_object_record_swap(saved_object_record &rec, bool swap)
 {
 	if (!swap)
 		return;
-	object kinds;
-	std::memset(&kinds, 0, sizeof kinds);
-	kinds.control_type = rec.bytes[offsetof(object, control_type)];
-	kinds.movement_type = rec.bytes[offsetof(object, movement_type)];
-	kinds.render_type = rec.bytes[offsetof(object, render_type)];
-	visit_object_fields(kinds, [&](std::size_t at, const auto &f) {
+	const std::uint8_t *const b = rec.bytes.data();
+	saved_record_fields(b[SOR_TYPE], b[SOR_CONTROL], b[SOR_MOVEMENT], b[SOR_RENDER], [&](std::size_t at, std::size_t width) {
 		std::uint8_t *const p = rec.bytes.data() + at;
-		for (std::size_t i = 0, j = sizeof f - 1; i < j; ++i, --j)
+		for (std::size_t i = 0, j = width - 1; i < j; ++i, --j)
 			std::swap(p[i], p[j]);
 	});
 }

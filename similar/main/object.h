@@ -441,15 +441,24 @@ void delete_transient_objects(bool all);
 // A marker object (type marker, id = marker number) spinning about half its up vector.
 optobjptridx marker_object_create(const vec3 &pos, segptridx seg, const mat3 &orient, std::uint8_t marker_num);
 
-// The saved-game object record: the packed little-endian image of one object (the record's fields in
-// order, with the padding of the 32-bit layout kept as zero bytes).
-constexpr std::size_t SAVED_OBJECT_RECORD_BYTES = sizeof(object);
+// The 264-byte object record of object-data packets and saved games: only what another machine needs
+// to rebuild the object (no segment-list links, no attached object, no pointers), little-endian, with
+// the creation times of weapons and powerups and a robot's dying start time relative to game_time.
+constexpr std::size_t SAVED_OBJECT_RECORD_BYTES = 264;
 struct saved_object_record
 {
 	std::array<std::uint8_t, SAVED_OBJECT_RECORD_BYTES> bytes{};
 };
-saved_object_record saved_object_record_from(const object &obj);
-object object_from_saved_record(const saved_object_record &rec);
+static_assert(sizeof(saved_object_record) == SAVED_OBJECT_RECORD_BYTES);
+// Relative times at or below this (-18000.0 s) are stored as it.
+constexpr fixed32 SAVED_TIME_FLOOR = static_cast<fixed32>(0xB9B00000u);
+// time - game_time in 32 bits, floored at SAVED_TIME_FLOOR.
+fixed32 saved_relative_time(fixed64 time);
+// Packs the object (a free slot: its signature, type 255 and zeros).
+void object_to_saved_object_record(const object &obj, saved_object_record &rec);
+// Unpacks into a cleared object; a type of 255 leaves a cleared free slot. A weapon's last object hit
+// above 349 throws the object table's index_range_exception (callers of outside data check it first).
+void saved_object_record_to_object(const saved_object_record &rec, object &obj);
 // Byte-swaps the record's multi-byte fields in place (by its own movement, control and render types);
 // without the swap flag nothing changes.
 void saved_object_record_swap(saved_object_record &rec, bool swap);

@@ -90,7 +90,7 @@ void newdemo_write_restore_cockpit()
 
 // Game sequence and exit sequence.
 void go_to_secret_level() { ++Sim.secret_levels_entered; }
-void return_from_secret_level() { ++Sim.secret_returns; }
+int return_from_secret_level() { return ++Sim.secret_returns, 1; }
 bool secret_save_absent() { return Sim.secret_save_gone; }
 // The exit sequence is built: an exit without exit data ends the level at once through the game
 // sequence's level end, which counts as the exit begun.

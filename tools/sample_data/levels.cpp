@@ -1,5 +1,6 @@
 // The levels of the sample mission: three second-game levels ("level01.rl2" to "level03.rl2", the last the
-// boss's arena) in the main archive of the second game and one first-game level ("level01.rzl") in the first game's. Each mine
+// boss's arena) and a secret level ("secret01.rl2", behind level02's secret exit) in the main archive of
+// the second game and one first-game level ("level01.rzl") in the first game's. Each mine
 // is built from boxes, ramps and tapers joined where they share a face: rooms of several sizes,
 // corridors with bends, a long hall with lamp panels, doors, a locked door with its key, a blastable
 // wall, an energy centre, a robot maker with its trigger, the reactor with the walls it opens, and an
@@ -42,6 +43,8 @@ constexpr std::uint8_t KEY_BLUE = 0x02;
 // Second-game trigger types and the first game's flag words for them.
 constexpr std::uint8_t TT_OPEN_DOOR = 0, TT_MATCEN = 2, TT_EXIT = 3;
 constexpr std::uint16_t OLD_OPEN_DOOR = 0x01, OLD_EXIT = 0x08, OLD_MATCEN = 0x40;
+constexpr std::uint8_t TT_SECRET_EXIT = 4;
+constexpr std::uint16_t OLD_SECRET_EXIT = 0x100;
 // Segment specials.
 constexpr std::uint8_t SPECIAL_FUELCEN = 1, SPECIAL_REACTOR = 3, SPECIAL_ROBOTMAKER = 4;
 // Powerup ids of the sample table.
@@ -203,6 +206,12 @@ public:
 	// The open side inside the exit tunnel whose trigger ends the level: the ship crosses it with
 	// tunnel segments still ahead (the side to the outside itself can't be crossed).
 	void exit_wall(int seg, int side) { trigger_wall(seg, side, make_trigger(TT_EXIT, OLD_EXIT), WALL_OPEN); }
+	// The same for the secret exit, with the point the ship comes back to from the secret level.
+	void secret_exit_wall(int seg, int side, int return_seg)
+	{
+		trigger_wall(seg, side, make_trigger(TT_SECRET_EXIT, OLD_SECRET_EXIT), WALL_OPEN);
+		d_.secret_return_segment = return_seg;
+	}
 
 	// Objects.
 	zvtools::level_object &add(int seg, std::uint8_t type, std::uint8_t id)
@@ -600,6 +609,7 @@ zvtools::bytes build_level02(const zvtools::ham_file &ham)
 	const int t3 = L.box(240, 54, 124, 260, 66, 136, look::tunnel);
 	const int t4 = L.span_x(260, {54, 66, 124, 136}, 280, {58, 70, 124, 136}, look::tunnel);
 	const int closet = L.box(-20, 0, 40, 0, 20, 60, look::closet);
+	const int secret_passage = L.box(-40, 0, 40, -20, 20, 60, look::closet);
 	L.join();
 	L.outside(t4, RIGHT);
 	(void)s1;
@@ -636,6 +646,8 @@ zvtools::bytes build_level02(const zvtools::ham_file &ham)
 	L.robot_maker(D[3], 0x5);
 	L.robot_maker_switch(step, RIGHT, D[3]);
 	L.exit_wall(t2, RIGHT);
+	L.secret_exit_wall(closet, LEFT, at_A(1, 2));
+	(void)secret_passage;
 	L.special(B[2], SPECIAL_FUELCEN);
 
 	std::uint8_t number = 0;
@@ -663,6 +675,35 @@ zvtools::bytes build_level02(const zvtools::ham_file &ham)
 	L.powerup(at_E(0, 0, 1), PW_SHIELD);
 	L.powerup(closet, PW_LASER, {0, 0, -4 * U});
 	return L.build("Sample Caverns");
+}
+
+// The sample mission's secret level, reached from level02's secret exit: a start room, a corridor to
+// the reactor room, whose reactor opens the exit tunnel.
+zvtools::bytes build_secret_level01(const zvtools::ham_file &ham)
+{
+	level_maker L(2, ham);
+	const auto A = L.room(0, 0, 0, 2, 1, 2, 20, look::cave_rock);              // x 0..40, z 0..40
+	const int c1 = L.box(20, 0, 40, 40, 20, 60, look::corridor);
+	const auto E = L.room(20, 0, 60, 2, 1, 2, 20, look::reactor);             // x 20..60, z 60..100
+	const int t1 = L.box(60, 0, 60, 80, 20, 80, look::tunnel);
+	const int t2 = L.span_x(80, {0, 20, 60, 80}, 100, {4, 16, 64, 76}, look::tunnel);
+	const int t3 = L.box(100, 4, 64, 120, 16, 76, look::tunnel);
+	L.join();
+	L.outside(t3, RIGHT);
+	L.lamp_panel(A[0], TOP, "light01");
+	L.lamp_panel(A[3], TOP, "light01");
+	L.lamp_panel(c1, TOP, "light02", 0.7);
+	L.lamp_panel(E[2], TOP, "light03");
+	L.door(E[1], RIGHT, 0, WALL_DOOR_LOCKED, 0);
+	L.reactor_opens(E[1], RIGHT, t1, LEFT);
+	L.exit_wall(t2, RIGHT);
+	for (std::uint8_t n = 0; n < 4; ++n)
+		L.player(A[n], n);
+	L.reactor(E[2]);
+	L.robot(c1, 1);
+	L.robot(E[3], 0);
+	L.powerup(A[2], PW_SHIELD);
+	return L.build("Sample Secret");
 }
 
 // Level 3, the mission's last: the boss's arena. Three rooms of 3 x 3 x 3 cells, each 60 units wide
@@ -772,6 +813,7 @@ void sample_levels(sample_set &set)
 	set.hog2.add("level01.rl2", build_level01(ham2));
 	set.hog2.add("level02.rl2", build_level02(ham2));
 	set.hog2.add("level03.rl2", build_level03(ham2));
+	set.hog2.add("secret01.rl2", build_secret_level01(ham2));
 	// The second game's built-in mission: its archive is none of the known sizes, so the mission comes
 	// from this file.
 	set.hog2.add("zq2.mn2", std::string(
@@ -782,7 +824,9 @@ void sample_levels(sample_set &set)
 		"num_levels = 3\n"
 		"level01.rl2\n"
 		"level02.rl2\n"
-		"level03.rl2\n"));
+		"level03.rl2\n"
+		"num_secrets = 1\n"
+		"secret01.rl2,2\n"));
 	set.hog1.add("level01.rzl", build_first_game_level(ham));
 }
 

@@ -38,7 +38,8 @@ std::uint64_t frame_checksum()
 	std::uint64_t h = 14695981039346656037ull;
 	for (unsigned i = 0; i <= highest_object_index(); ++i)
 	{
-		const saved_object_record rec = saved_object_record_from(Objects[i]);
+		saved_object_record rec;
+		object_to_saved_object_record(Objects[i], rec);
 		h = fnv(h, rec.bytes.data(), rec.bytes.size());
 	}
 	h = fnv(h, &game_time, sizeof game_time);

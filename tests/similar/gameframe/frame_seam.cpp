@@ -66,7 +66,7 @@ void net_powerup_redrop(unsigned, int, int) { record("net_powerup_redrop"); }
 
 int Current_level_num = 1;
 void go_to_secret_level() {}
-void return_from_secret_level() {}
+int return_from_secret_level() { return 1; }
 bool secret_save_absent() { return false; }
 void secret_save_drop() {}
 void died_in_mine_message() {}

@@ -320,7 +320,8 @@ TEST_F(LevelFile, SampleLevelsLoadWhole)
 		EXPECT_GE(Flickering_lights.count, 1u);
 		EXPECT_GE(Dl_indices.count, 1u);
 		EXPECT_GE(Delta_lights.count, 2u);
-		EXPECT_EQ(Triggers.count, 2u) << "the robot maker's and the exit's";
+		EXPECT_EQ(Triggers.count, std::string(l.name) == "level02.rl2" ? 3u : 2u)
+			<< "the robot maker's and the exit's, and level02's secret exit";
 		// A blastable wall, an energy centre and the key of the locked doors.
 		EXPECT_GE(std::count_if(Walls.items.begin(), Walls.items.begin() + Walls.count,
 			[](const wall &w) { return w.type == WALL_BLASTABLE; }), 1);

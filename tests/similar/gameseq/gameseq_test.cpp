@@ -440,5 +440,28 @@ TEST(LevelIntro, MoviesOfTheFullMissionAndBriefingsByEdition)
 	ActiveMission.reset();
 }
 
+// A mission of two groups whose secret levels have base levels 2 and 5: each secret exit's secret level.
+TEST(SecretLevels, TheSecretExitOfEachLevelChoosesItsGroupsSecretLevel)
+{
+	const std::uint8_t bases[] = {2, 5};
+	struct row
+	{
+		int level, secret;
+		const char *why;
+	} const rows[] = {
+		{5, -2, "the base level of the second group"},
+		{4, -1, "below the second base: the first group's"},
+		{2, -1, "the first base level"},
+		{3, -1, "between the bases"},
+		{1, -1, "below the first base: secret level 1"},
+		{7, -2, "past every base: the last secret level"},
+	};
+	for (const row &r : rows)
+		EXPECT_EQ(secret_level_for_exit(bases, r.level), r.secret) << r.why;
+	const std::uint8_t one[] = {2};
+	EXPECT_EQ(secret_level_for_exit(one, 2), -1);
+	EXPECT_EQ(secret_level_for_exit(one, 1), -1);
+}
+
 }
 }

@@ -18,6 +18,7 @@
 #include "similar/main/ravidov.h"
 #include "similar/main/scores.h"
 #include "similar/main/credits.h"
+#include "similar/main/state.h"
 #include "similar/main/titles.h"
 #include "tests/similar/menu/menu_fixture.h"
 
@@ -54,6 +55,13 @@ void new_game_begin(int level)
 	New_game_level = level;
 }
 void credits_show(const char *) { ++Calls["credits"]; }
+// The main menu's load game: the restore menu of the slots, which waits for its keys.
+bool state_restore_game(bool in_game, int mode, const char *filename, bool quick)
+{
+	if (!in_game && mode == 0 && !filename && !quick)
+		++Calls["load_game"];
+	return false;
+}
 void show_exit_order_screen() { ++Calls["order"]; }
 void scores_view(const high_score_entry *, int) { ++Calls["scores"]; }
 #if ZV_GAME >= 2
@@ -216,6 +224,7 @@ TEST_F(MainMenu, do_option_answers_one_but_for_quit_and_dies_on_an_unknown_numbe
 		EXPECT_EQ(do_option(c.option), c.answer) << c.option;
 	EXPECT_EQ(Calls["credits"], 1);
 	EXPECT_EQ(Calls["order"], 1);
+	EXPECT_EQ(Calls["load_game"], 1) << "load game opens the restore menu outside a game";
 	// The menus open on the stack and stay until closed.
 	for (int option : {int(MENU_CONFIG), int(MENU_MULTIPLAYER), int(MENU_NEW_PLAYER)}) {
 		if (option == MENU_NEW_PLAYER)

@@ -418,31 +418,47 @@ TEST_F(ObjectTable, MarkersSpinAndExpireEventually)
 
 TEST_F(ObjectTable, SavedObjectRecordsRoundTripAndSwapByKind)
 {
+	game_time = 100 * zvc::F1_0;
 	const objptridx w = object_create(OBJ_WEAPON, 7, vmsegptridx(1), cube_centre(1), nullptr, 0x12345, CT_WEAPON,
 		MT_PHYSICS, RT_WEAPON_VCLIP).require();
 	w->mtype.phys_info.velocity = {0x1020304, -5, 6};
 	w->mtype.phys_info.turnroll = 0x1234;
 	w->ctype.laser_info.parent_signature = 0x2345;
-	w->ctype.laser_info.hitobj_values[82] = 0x3456;
-	w->ctype.laser_info.creation_time = 0x0102030405060708;
+	// The ring's write position is 0 after a wrap: the entry written last is its final slot.
+	w->ctype.laser_info.hitobj_values[82] = 0x0123;
+	w->ctype.laser_info.hitobj_count = 83;
+	w->ctype.laser_info.hitobj_pos = 0;
+	w->ctype.laser_info.creation_time = game_time - 5;
 	w->rtype.vclip_info.vclip_num = 0x01020304;
 	w->rtype.vclip_info.framenum = 9;
 	const objptridx r = object_create(OBJ_ROBOT, 1, vmsegptridx(0), cube_centre(0), nullptr, zvc::F1_0, CT_AI,
 		MT_SPINNING, RT_POLYOBJ).require();
 	r->ctype.ai_info.hide_segment = 0x0203;
 	r->ctype.ai_info.flags[4] = 4;
-	r->ctype.ai_info.time_player_seen = -7;
+	r->ctype.ai_info.danger_laser_num = -1;
+	r->ctype.ai_info.dying_start_time = game_time - 3;
 	r->rtype.pobj_info.anim_angles[9] = {1, 2, 0x4000};
 	r->mtype.spin_rate = {1, 2, 3};
 
 	for (const objptridx h : {w, r})
 	{
 		const object &o = *h;
-		const saved_object_record rec = saved_object_record_from(o);
-		// Little-endian image: the signature's low byte first.
+		saved_object_record rec;
+		object_to_saved_object_record(o, rec);
+		// Little-endian record: the signature's low byte first, zero-extended to 32 bits.
 		EXPECT_EQ(rec.bytes[0], static_cast<std::uint8_t>(o.signature));
-		const object back = object_from_saved_record(rec);
-		EXPECT_EQ(saved_object_record_from(back).bytes, rec.bytes);
+		EXPECT_EQ(rec.bytes[2], 0);
+		EXPECT_EQ(rec.bytes[4], o.type);
+		EXPECT_EQ(rec.bytes[14] | rec.bytes[15] << 8, o.segnum);
+		object back;
+		saved_object_record_to_object(rec, back);
+		// Unpacked times stay relative: a receiver whose clock restarts at 0 packs the same record.
+		const fixed64 sent_at = game_time;
+		game_time = 0;
+		saved_object_record again;
+		object_to_saved_object_record(back, again);
+		game_time = sent_at;
+		EXPECT_EQ(again.bytes, rec.bytes);
 		EXPECT_EQ(back.pos, o.pos);
 		EXPECT_EQ(back.orient, o.orient);
 		EXPECT_EQ(back.size, o.size);
@@ -453,22 +469,91 @@ TEST_F(ObjectTable, SavedObjectRecordsRoundTripAndSwapByKind)
 		saved_object_record_swap(swapped, true);
 		EXPECT_NE(swapped.bytes, rec.bytes);
 		// Byte fields stay, 16-bit fields turn.
-		EXPECT_EQ(swapped.bytes[offsetof(object, type)], rec.bytes[offsetof(object, type)]);
-		EXPECT_EQ(swapped.bytes[offsetof(object, segnum)], rec.bytes[offsetof(object, segnum) + 1]);
-		EXPECT_EQ(swapped.bytes[offsetof(object, size)], rec.bytes[offsetof(object, size) + 3]);
+		EXPECT_EQ(swapped.bytes[4], rec.bytes[4]);
+		EXPECT_EQ(swapped.bytes[14], rec.bytes[15]);
+		EXPECT_EQ(swapped.bytes[66], rec.bytes[69]);
 		saved_object_record_swap(swapped, true);
 		EXPECT_EQ(swapped.bytes, rec.bytes);
 	}
-	const object wb = object_from_saved_record(saved_object_record_from(*w));
-	EXPECT_EQ(wb.ctype.laser_info.hitobj_values[82], 0x3456);
-	EXPECT_EQ(wb.ctype.laser_info.creation_time, 0x0102030405060708);
+	saved_object_record wr;
+	object_to_saved_object_record(*w, wr);
+	object wb;
+	saved_object_record_to_object(wr, wb);
+	EXPECT_EQ(wb.ctype.laser_info.hitobj_values[0], 0x0123);
+	EXPECT_EQ(wb.ctype.laser_info.hitobj_count, 1);
+	EXPECT_EQ(wb.ctype.laser_info.hitobj_pos, 1);
+	// Times travel relative to the packing time and stay relative when unpacked.
+	EXPECT_EQ(wb.ctype.laser_info.creation_time, -5);
 	EXPECT_EQ(wb.mtype.phys_info.velocity, w->mtype.phys_info.velocity);
 	EXPECT_EQ(wb.mtype.phys_info.turnroll, 0x1234);
-	const object rb = object_from_saved_record(saved_object_record_from(*r));
+	saved_object_record rr;
+	object_to_saved_object_record(*r, rr);
+	object rb;
+	saved_object_record_to_object(rr, rb);
 	EXPECT_EQ(rb.ctype.ai_info.hide_segment, 0x0203);
-	EXPECT_EQ(rb.ctype.ai_info.time_player_seen, -7);
+	EXPECT_EQ(rb.ctype.ai_info.dying_start_time, -3);
 	EXPECT_EQ(rb.rtype.pobj_info.anim_angles[9], (zvc::angles3{1, 2, 0x4000}));
 	EXPECT_EQ(rb.mtype.spin_rate, (vec3{1, 2, 3}));
+	game_time = 0;
+}
+
+// The record's layout, byte by byte, for the cases whose fields are left out or fixed.
+TEST_F(ObjectTable, SavedObjectRecordLayoutOfFreeSlotsOldWeaponsAndPlainRobots)
+{
+	game_time = 7LL * 3600 * zvc::F1_0;
+	object free_slot{};
+	free_slot.type = OBJ_NONE;
+	free_slot.signature = 0x1234;
+	saved_object_record rec;
+	object_to_saved_object_record(free_slot, rec);
+	std::array<std::uint8_t, SAVED_OBJECT_RECORD_BYTES> expect{};
+	expect[0] = 0x34; // signature
+	expect[1] = 0x12;
+	expect[4] = 255;  // type: free
+	EXPECT_EQ(rec.bytes, expect);
+	object back;
+	back.type = OBJ_ROBOT;
+	saved_object_record_to_object(rec, back);
+	EXPECT_EQ(back.type, OBJ_NONE);
+	EXPECT_EQ(back.signature, 0);
+
+	// A weapon made six hours before the packing time.
+	const objptridx w = object_create(OBJ_WEAPON, 7, vmsegptridx(1), cube_centre(1), nullptr, 0x12345, CT_WEAPON,
+		MT_PHYSICS, RT_WEAPON_VCLIP).require();
+	w->ctype.laser_info.creation_time = game_time - 6LL * 3600 * zvc::F1_0;
+	w->ctype.laser_info.hitobj_count = 0;
+	object_to_saved_object_record(*w, rec);
+	EXPECT_EQ(rec.bytes[166] | rec.bytes[167] << 8 | rec.bytes[168] << 16 | std::uint32_t(rec.bytes[169]) << 24, 0xB9B00000u);
+	EXPECT_EQ(rec.bytes[170] | rec.bytes[171] << 8, 0xFFFF); // no object hit
+
+	// A robot without a danger weapon, drawn as render type 0 and not a ghost.
+	const objptridx r = object_create(OBJ_ROBOT, 1, vmsegptridx(0), cube_centre(0), nullptr, zvc::F1_0, CT_AI,
+		MT_NONE, RT_NONE).require();
+	r->ctype.ai_info.danger_laser_num = -1;
+	r->ctype.ai_info.danger_laser_signature = 0x55;
+	r->ctype.ai_info.dying_start_time = 0;
+	r->rtype.pobj_info.model_num = 3;
+	object_to_saved_object_record(*r, rec);
+	EXPECT_EQ(rec.bytes[178] | rec.bytes[179] << 8, 0xFFFF);
+	for (std::size_t i = 180; i < SAVED_OBJECT_RECORD_BYTES; ++i)
+		EXPECT_EQ(rec.bytes[i], 0) << "byte " << i;
+	// The same object as a ghost carries its model.
+	r->type = OBJ_GHOST;
+	object_to_saved_object_record(*r, rec);
+	EXPECT_EQ(rec.bytes[188], 3);
+	game_time = 0;
+}
+
+// An unpacked weapon naming an object hit beyond the table throws the table's range error.
+TEST_F(ObjectTable, SavedObjectRecordRejectsAnObjectHitOutsideTheTable)
+{
+	saved_object_record rec;
+	rec.bytes[4] = OBJ_WEAPON;
+	rec.bytes[10] = CT_WEAPON;
+	rec.bytes[170] = 350 & 0xFF;
+	rec.bytes[171] = 350 >> 8;
+	object o;
+	EXPECT_THROW(saved_object_record_to_object(rec, o), std::out_of_range);
 }
 
 TEST_F(ObjectTable, KindCheckedBlocksAnswerOnlyForTheirKind)

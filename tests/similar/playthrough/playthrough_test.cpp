@@ -1,11 +1,18 @@
 // The game sequence played headless on the sample mission under the test clock: a new game from level
 // 1, the game window's frames, the end of each level through complete_level with the score screen
 // accepted by a scripted key, the next level, and the game's end back at the menus; the player's
-// deaths (a life lost, game over, a death in the countdown). Intro movies and briefings are recorded.
+// deaths (a life lost, game over, a death in the countdown); a game saved and restored with the in-game
+// keys and the slot menus; (second game) the secret level entered through level02's secret exit and left
+// through its own exit back to level02 as it was. Intro movies and briefings are recorded.
 #include "tests/similar/game/game_fixture.h"
+#include "tests/similar/state/world_digest.h"
 
+#include "common/arch/sdl/key.h"
+#include "common/misc/physfsx.h"
 #include "common/misc/rand.h"
 #include "similar/main/ai.h"
+#include "similar/main/gameseg.h"
+#include "similar/main/state.h"
 #include "similar/main/bm.h"
 #include "similar/main/cntrlcen.h"
 #include "similar/main/gamedata.h"
@@ -28,10 +35,20 @@
 #endif
 
 #include <cstdio>
+#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace ZV_NS {
+
+// The file layer's write of a saved game: the world as each save wrote it, taken as it is written.
+std::vector<game_test::world_parts> Saved_worlds;
+bool state_write_bytes(PHYSFS_File *file, const std::uint8_t *bytes, std::size_t length)
+{
+	Saved_worlds.push_back(game_test::world_digest());
+	return zvc::PHYSFSX_write_bytes(file, bytes, length) == static_cast<std::int64_t>(length);
+}
 
 // What the intro and the ending asked for: "movie:<name>" and "briefing:<file>:<level>".
 std::vector<std::string> Intro_calls;
@@ -89,6 +106,9 @@ protected:
 		Difficulty_level = 2;
 		Intro_calls.clear();
 		current_game_window = nullptr;
+		strokes.clear();
+		Saved_worlds.clear();
+		State_last_slot = -1;
 	}
 	void TearDown() override
 	{
@@ -126,8 +146,52 @@ protected:
 	// Esc that closes it (a box of texts only closes on Esc), so each modal box gets its own key.
 	static inline int boxes_to_close = 0;
 	static inline SDLKey accept_key = SDLK_ESCAPE;
+	// Keystrokes for the menus: while a menu is the front window and no input waits, the clock's reading
+	// queues the next one.
+	static inline std::deque<std::vector<SDL_Event>> strokes;
+	static SDL_Event key_event(SDLKey sym, bool down, unsigned unicode = 0)
+	{
+		SDL_Event ev{};
+		ev.type = Uint8(down ? SDL_KEYDOWN : SDL_KEYUP);
+		ev.key.keysym.sym = sym;
+		ev.key.keysym.unicode = Uint16(down ? unicode : 0);
+		return ev;
+	}
+	// A key pressed and released, with Alt held around it when asked.
+	static std::vector<SDL_Event> stroke(SDLKey sym, unsigned unicode = 0, bool alt = false)
+	{
+		std::vector<SDL_Event> s;
+		if (alt)
+			s.push_back(key_event(SDLK_LALT, true));
+		s.push_back(key_event(sym, true, unicode));
+		s.push_back(key_event(sym, false));
+		if (alt)
+			s.push_back(key_event(SDLK_LALT, false));
+		return s;
+	}
+	static void type_into_menu(const char *text)
+	{
+		for (const char *c = text; *c; ++c)
+			strokes.push_back(stroke(SDLKey(*c), static_cast<unsigned char>(*c)));
+	}
+	// A keystroke to the game window through the event loop.
+	static void game_key(const std::vector<SDL_Event> &s)
+	{
+		for (SDL_Event ev : s)
+			SDL_PushEvent(&ev);
+		test_clock::now_ms += 33;
+		zvc::event_process();
+	}
 	static std::uint32_t scripted_ticks()
 	{
+		if (!strokes.empty() && zvc::window_get_front() && zvc::window_get_front() != current_game_window &&
+			SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0)
+		{
+			for (SDL_Event ev : strokes.front())
+				SDL_PushEvent(&ev);
+			strokes.pop_front();
+			return test_clock::ticks();
+		}
 		if (boxes_to_close > 0 && zvc::window_get_front() && zvc::window_get_front() != current_game_window &&
 			SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_ALLEVENTS) == 0)
 		{
@@ -146,6 +210,61 @@ protected:
 	{
 		accept_key = key;
 		++boxes_to_close;
+	}
+	// Frames of the event loop with a key held (the ship's controls), until the test holds or n frames.
+	template <typename Until>
+	static void fly(int code, unsigned n, Until until)
+	{
+		zvc::window_event down(zvc::EVENT_KEY_COMMAND);
+		down.keycode = code;
+		zvc::event_send(down);
+		for (unsigned f = 0; f < n && current_game_window && !until(); ++f)
+		{
+			test_clock::now_ms += 33;
+			zvc::event_process();
+		}
+		zvc::window_event up(zvc::EVENT_KEY_RELEASE);
+		up.keycode = code;
+		zvc::event_send(up);
+	}
+	// The ship at rest at the centre of the segment, facing the side.
+	static void face_side(int segnum, unsigned sidenum)
+	{
+		object &ship = *Local_player_object;
+		const segment &seg = Segments[static_cast<unsigned>(segnum)];
+		const vec3 centre = segment_center_point(seg);
+		vec3 forward;
+		vec3_direction(forward, centre, segment_side_center(seg, sidenum));
+		ship.pos = centre;
+		mat3_from_vectors(ship.orient, forward, nullptr, nullptr);
+		ship.mtype.phys_info.velocity = {};
+		ship.mtype.phys_info.rotvel = {};
+		obj_move_to_segment(vmobjptridx(static_cast<unsigned>(&ship - Objects.items.data())),
+			vmsegptridx(static_cast<unsigned>(segnum)));
+	}
+#if ZV_GAME >= 2
+	// The wall of the level's trigger of the type, as its segment and side.
+	static std::optional<std::pair<int, unsigned>> trigger_wall(std::uint8_t type)
+	{
+		for (unsigned i = 0; i < Walls.count; ++i)
+		{
+			const wall &w = Walls[i];
+			if (w.trigger < Triggers.count && Triggers[w.trigger].type == type)
+				return std::pair<int, unsigned>{w.segnum, w.sidenum};
+		}
+		return std::nullopt;
+	}
+#endif
+	// The parts of the world that a frame run after a save or restore leaves alone: robots move in it, and
+	// the level's time and the times kept relative to the clock run on.
+	static world_parts settled(const world_parts &w)
+	{
+		world_parts out;
+		for (const auto &part : w.parts)
+			if (part.first != "objects" && part.first != "ai" && part.first != "player record" &&
+				part.first != "guide-bot, thief, boss")
+				out.parts.push_back(part);
+		return out;
 	}
 	static void screenshot(const std::string &name)
 	{
@@ -372,6 +491,236 @@ TEST_F(PlayThrough, DeathsLoseALifeEndTheGameAndInTheCountdownEndTheLevel)
 	EXPECT_EQ(Players[0].lives, 0);
 	EXPECT_EQ(game_clock_pause_count, 0);
 }
+
+// Alt-F2 saves into a slot chosen and named in the save menu; flying on changes the world; Alt-F3 and
+// the restore menu bring the saved game back, as it was written.
+TEST_F(PlayThrough, TheKeysSaveAGameAndRestoreItAsItWas)
+{
+	if (NumTextures == 0)
+		GTEST_SKIP() << "no textures in this game's data tables";
+	reset_player_config();
+	new_game_begin(1);
+	ASSERT_NE(current_game_window, nullptr);
+	frames(30);
+	Players[0].score = 1234;
+	const vec3 saved_pos = Local_player_object->pos;
+
+	// The first slot: Enter begins its name, the name, Enter saves.
+	strokes.push_back(stroke(SDLK_RETURN));
+	type_into_menu("keys save");
+	strokes.push_back(stroke(SDLK_RETURN));
+	game_key(stroke(SDLK_F2, 0, true));
+	EXPECT_TRUE(strokes.empty()) << "the save menu took every key";
+	ASSERT_TRUE(PHYSFS_exists(state_slot_file_name(0).c_str()));
+	ASSERT_FALSE(Saved_worlds.empty());
+	const world_parts saved = Saved_worlds.back();
+	EXPECT_EQ(State_last_slot, 0);
+	bool told = false;
+	for (const hud_message &m : hud_messages)
+		told |= std::string(m.text.data()).find("Game saved") != std::string::npos;
+	EXPECT_TRUE(told) << "the save is announced";
+	ASSERT_NE(current_game_window, nullptr);
+	EXPECT_EQ(zvc::window_get_front(), current_game_window);
+
+	// The game goes on: the ship moves, points are scored.
+	fly(zvc::KEY_A, 60, [] { return false; });
+	Players[0].score = 9999;
+	ASSERT_NE(Local_player_object->pos, saved_pos) << "the ship flew on";
+	ASSERT_NE(world_digest(), saved);
+
+	// The restore menu opens on the last slot; Enter picks it, Enter answers "Restore Game?" with Yes.
+	strokes.push_back(stroke(SDLK_RETURN));
+	strokes.push_back(stroke(SDLK_RETURN));
+	game_key(stroke(SDLK_F3, 0, true));
+	EXPECT_TRUE(strokes.empty()) << "the restore menu and its question took every key";
+	ASSERT_NE(current_game_window, nullptr);
+	EXPECT_EQ(Current_level_num, 1);
+	EXPECT_EQ(Players[0].score, 1234);
+	EXPECT_EQ(settled(world_digest()), settled(saved));
+	EXPECT_LT(vec3_dist(Local_player_object->pos, saved_pos), F1_0) << "the ship is back where it was saved";
+	frames(10);
+	EXPECT_EQ(Current_level_num, 1) << "the restored game plays on";
+}
+
+#if ZV_GAME >= 2
+// Level02's secret exit, flown through, saves level02 and enters the sample secret level; its reactor
+// destroyed (its save goes) and its exit flown through, level02 is back as it was left; the secret exit
+// then refuses, and level02's own exit leads to level 3.
+TEST_F(PlayThrough, TheSecretExitLeadsToTheSecretLevelAndBackToLevel02AsLeft)
+{
+	if (NumTextures == 0)
+		GTEST_SKIP() << "no textures in this game's data tables";
+	ASSERT_EQ(ActiveMission->secret_level_table.size(), 1u);
+	EXPECT_EQ(ActiveMission->secret_level_table[0], 2);
+	reset_player_config();
+	new_game_begin(2);
+	ASSERT_NE(current_game_window, nullptr);
+	ASSERT_EQ(Current_level_num, 2);
+	frames(20);
+	const auto secret_exit = trigger_wall(TT_SECRET_EXIT);
+	ASSERT_TRUE(secret_exit) << "level02 has a secret exit";
+	EXPECT_TRUE(First_secret_visit);
+
+	face_side(secret_exit->first, secret_exit->second);
+	const std::int8_t lives = Players[0].lives;
+	Saved_worlds.clear();
+	accept_next_menu();   // "Entering a secret level!"
+	fly(zvc::KEY_A, 300, [] { return Current_level_num < 0; });
+	ASSERT_EQ(Current_level_num, -1) << "the secret exit leads to secret level 1";
+	EXPECT_EQ(Entered_from_level, 2);
+	EXPECT_FALSE(First_secret_visit);
+	EXPECT_TRUE(PHYSFS_exists(state_secret_file_name(true).c_str())) << "level02 was saved on the way";
+	ASSERT_FALSE(Saved_worlds.empty());
+	const world_parts level02 = Saved_worlds.front();
+	ASSERT_NE(current_game_window, nullptr);
+	EXPECT_TRUE(zvc::window_is_visible(current_game_window));
+	EXPECT_EQ(Local_player_object->pos, Start_positions[0].pos) << "the ship starts at the secret level's start";
+	frames(20);
+	EXPECT_EQ(Current_level_num, -1);
+
+	// The secret level's reactor destroyed: its save can't stand for it any more; the exit opens.
+	int reactor = -1;
+	for (unsigned i = 0; i <= highest_object_index(); ++i)
+		if (Objects[i].type == OBJ_CNTRLCEN)
+			reactor = static_cast<int>(i);
+	ASSERT_GE(reactor, 0);
+	reactor_on_destroyed(reactor);
+	EXPECT_EQ(Reactor_destroyed, 1);
+	EXPECT_FALSE(PHYSFS_exists(state_secret_file_name(false).c_str()));
+	const auto exit = trigger_wall(TT_EXIT);
+	ASSERT_TRUE(exit) << "the secret level has an exit";
+	face_side(exit->first, exit->second);
+	Saved_worlds.clear();
+	accept_next_menu();   // "Returning to level 2"
+	fly(zvc::KEY_A, 300, [] { return Current_level_num > 0; });
+	ASSERT_EQ(Current_level_num, 2) << "the exit leads back to the base level";
+	EXPECT_TRUE(Saved_worlds.empty()) << "a destroyed secret level is not saved";
+	EXPECT_FALSE(PHYSFS_exists(state_secret_file_name(false).c_str()));
+	EXPECT_EQ(Players[0].lives, lives);
+	EXPECT_EQ(settled(world_digest()), settled(level02)) << "level02 as it was left";
+	ASSERT_NE(current_game_window, nullptr);
+	EXPECT_TRUE(zvc::window_is_visible(current_game_window));
+	EXPECT_EQ(game_clock_pause_count, 0);
+	frames(10);
+
+	// The secret level is gone: its exit refuses and the ship stays on level02.
+	EXPECT_TRUE(secret_save_absent());
+	face_side(secret_exit->first, secret_exit->second);
+	fly(zvc::KEY_A, 120, [] { return Current_level_num != 2; });
+	EXPECT_EQ(Current_level_num, 2);
+	bool refused = false;
+	for (const hud_message &m : hud_messages)
+		refused |= std::string(m.text.data()).find("Secret Level destroyed") != std::string::npos;
+	EXPECT_TRUE(refused);
+
+	// Level02's own exit: the score screen, then level 3.
+	const auto level_exit = trigger_wall(TT_EXIT);
+	ASSERT_TRUE(level_exit);
+	face_side(level_exit->first, level_exit->second);
+	accept_next_menu();
+	fly(zvc::KEY_A, 600, [] { return Current_level_num == 3; });
+	EXPECT_EQ(Current_level_num, 3);
+	ASSERT_NE(current_game_window, nullptr);
+	EXPECT_TRUE(zvc::window_is_visible(current_game_window));
+}
+
+// The secret level left through its exit and entered again, both levels as they were left; a death there
+// returns to level02's return point with one life less; without level02's save a death on the mission's
+// last base level ends the game; during demo playback entering saves nothing and leaving does nothing.
+TEST_F(PlayThrough, SecretLevelVisitsDeathsAndDemoPlayback)
+{
+	if (NumTextures == 0)
+		GTEST_SKIP() << "no textures in this game's data tables";
+	reset_player_config();
+	new_game_begin(2);
+	ASSERT_EQ(Current_level_num, 2);
+	frames(10);
+	const auto enter = [&] {
+		Saved_worlds.clear();
+		accept_next_menu();   // "Entering a secret level!"
+		go_to_secret_level();
+		EXPECT_EQ(boxes_to_close, 0);
+	};
+	enter();
+	ASSERT_EQ(Current_level_num, -1);
+	ASSERT_EQ(Saved_worlds.size(), 1u) << "entering saves the base level";
+	frames(20);
+
+	// Left through its exit: the secret level is saved, level02 comes back with the weapons selected now.
+	ASSERT_GT(Walls.count, 0u);
+	Walls[0].hps /= 2;   // a mark that a fresh load of the secret level would not have
+	Saved_worlds.clear();
+	Local_player_object->ctype.player_info.primary_weapon = 2;
+	Local_player_object->ctype.player_info.secondary_weapon = 1;
+	accept_next_menu();   // "Returning to level 2"
+	EXPECT_EQ(return_from_secret_level(), LEVEL_RESULT_GO_ON);
+	ASSERT_EQ(Current_level_num, 2);
+	EXPECT_EQ(Local_player_object->ctype.player_info.primary_weapon, 2);
+	EXPECT_EQ(Local_player_object->ctype.player_info.secondary_weapon, 1);
+	ASSERT_EQ(Saved_worlds.size(), 1u) << "leaving saves the secret level";
+	const world_parts secret_left = Saved_worlds.front();
+	EXPECT_TRUE(PHYSFS_exists(state_secret_file_name(false).c_str()));
+	EXPECT_FALSE(secret_save_absent());
+	frames(10);
+
+	// Entered again: the secret level as it was left, not loaded afresh (the ship is the one flying now,
+	// whose weapons the frames on level02 chose anew).
+	const auto but_ship = [](const world_parts &w) {
+		world_parts out;
+		for (const auto &part : settled(w).parts)
+			if (part.first != "ship")
+				out.parts.push_back(part);
+		return out;
+	};
+	enter();
+	ASSERT_EQ(Current_level_num, -1);
+	EXPECT_EQ(but_ship(world_digest()), but_ship(secret_left)) << "the secret level as it was left";
+	ASSERT_EQ(Saved_worlds.size(), 1u);
+	const world_parts base_entered = Saved_worlds.front();
+	frames(10);
+
+	// A death there: level02 as saved on the way in, at its return point, with one life less than then.
+	const std::int8_t lives = Players[0].lives;
+	Players[0].lives = static_cast<std::int8_t>(lives - 1);   // the death took a life first
+	accept_next_menu();   // "Returning to level 2"
+	EXPECT_EQ(handle_player_death(), LEVEL_RESULT_GO_ON);
+	EXPECT_EQ(boxes_to_close, 0);
+	ASSERT_EQ(Current_level_num, 2);
+	EXPECT_EQ(Players[0].lives, lives - 1);
+	EXPECT_EQ(Local_player_object->segnum, Secret_return_segment) << "at the base level's return point";
+	EXPECT_EQ(Local_player_object->ctype.player_info.primary_weapon, 0) << "a new ship's weapons";
+	EXPECT_EQ(Local_player_object->ctype.player_info.secondary_weapon, 0);
+	// The ship is a new one (its equipment), the rest as saved.
+	EXPECT_EQ(but_ship(world_digest()), but_ship(base_entered)) << "level02 as it was entered from";
+	EXPECT_TRUE(PHYSFS_exists(state_secret_file_name(false).c_str())) << "the secret level was saved on the death";
+	ASSERT_NE(current_game_window, nullptr);
+	frames(10);
+
+	// Demo playback: entering saves no base level, leaving does nothing.
+	demo_state = ND_STATE_PLAYBACK;
+	ASSERT_TRUE(zvc::PHYSFSX_delete(state_secret_file_name(true).c_str()));
+	Saved_worlds.clear();
+	EXPECT_EQ(return_from_secret_level(), 0);
+	go_to_secret_level();
+	EXPECT_TRUE(Saved_worlds.empty());
+	EXPECT_FALSE(PHYSFS_exists(state_secret_file_name(true).c_str()));
+	EXPECT_EQ(Current_level_num, -1);
+	demo_state = ND_STATE_NORMAL;
+
+	// No base save and level02 the mission's last level (the sample mission's level 3 set aside): a death
+	// on the secret level ends the game.
+	ASSERT_EQ(ActiveMission->last_level, 3);
+	ActiveMission->last_level = 2;
+	Intro_calls.clear();
+	accept_next_menu();   // "You died in the mine"
+	accept_next_menu();   // the score screen of the game's end
+	EXPECT_EQ(handle_player_death(), LEVEL_RESULT_GAME_OVER);
+	EXPECT_EQ(boxes_to_close, 0);
+	ASSERT_FALSE(Intro_calls.empty()) << "the mission's ending ran";
+	EXPECT_EQ(Intro_calls.back().rfind("briefing:", 0), 0u);
+	ActiveMission->last_level = 3;
+}
+#endif
 
 }
 }
