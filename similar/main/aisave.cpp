@@ -26,7 +26,7 @@ fixed64 rebased(std::uint32_t word)
 	return static_cast<std::int32_t>(word);
 }
 
-void write_angles(state_writer &w, const ai_submodel_angles &a)
+void write_angles(state_writer &w, const std::array<zvc::angles3, OBJECT_SUBMODEL_COUNT> &a)
 {
 	for (const zvc::angles3 &t : a)
 	{
@@ -88,8 +88,8 @@ void write_local(state_writer &w, const object &o, unsigned slot)
 		w.s32(misc);
 		w.s32(a.time_since_processed);
 	}
-	write_angles(w, Ai_goal_angles[slot]);
-	write_angles(w, Ai_delta_angles[slot]);
+	write_angles(w, Ai_joint_motion[slot].goal_angles);
+	write_angles(w, Ai_joint_motion[slot].delta_angles);
 	for (std::uint8_t s : a.goal_state)
 		w.u8(s);
 	for (std::uint8_t s : a.achieved_state)
@@ -408,8 +408,8 @@ void ai_apply_state(const ai_saved_state &s, int version)
 		a.time_since_processed = l.time_since_processed;
 		a.goal_state = l.goal_state;
 		a.achieved_state = l.achieved_state;
-		Ai_goal_angles[i] = l.goal_angles;
-		Ai_delta_angles[i] = l.delta_angles;
+		Ai_joint_motion[i].goal_angles = l.goal_angles;
+		Ai_joint_motion[i].delta_angles = l.delta_angles;
 	}
 	Ai_path_pool = s.points;
 	Ai_cloak_sightings = s.sightings;

@@ -7,7 +7,6 @@
 #include "similar/main/aiaware.h"
 #include "similar/main/aiboss.h"
 #include "similar/main/aipath.h"
-#include "similar/main/aisave_pending.h"
 #include "similar/main/object.h"
 #include "similar/main/state.h"
 

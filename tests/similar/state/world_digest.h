@@ -15,7 +15,6 @@
 #include "similar/main/switch.h"
 #include "similar/main/wall.h"
 #include "similar/main/aisave.h"
-#include "similar/main/aisave_pending.h"
 #include "similar/main/aiboss.h"
 #if ZV_GAME >= 2
 #include "second_game/main/escort.h"
@@ -101,6 +100,11 @@ inline world_parts world_digest()
 			d.rel(a.time_player_seen);
 			d.bytes(a.goal_state.data(), a.goal_state.size());
 			d.bytes(a.achieved_state.data(), a.achieved_state.size());
+			const ai_joint_motion &m = Ai_joint_motion[i];   // the joints' goals and speeds
+			for (const zvc::angles3 &g : m.goal_angles)
+				d.num(g.pitch), d.num(g.bank), d.num(g.heading);
+			for (const zvc::angles3 &g : m.delta_angles)
+				d.num(g.pitch), d.num(g.bank), d.num(g.heading);
 		}
 	}
 	part("objects");
