@@ -572,13 +572,13 @@ unsigned gauges_shield_gauge_number(zvc::fixed32 shields)
 	return unsigned(9 - units / 10);
 }
 
-zvc::fixed32 gauges_shield_warning_interval(zvc::fixed32 shields)
+zvc::fixed32 gauges_shield_warning_interval(zvc::fixed32 homing_distance)
 {
-	if (shields > 0x80007f)
+	if (homing_distance > 0x80007f)
 		return zvc::F0_5;
-	if (shields < 16 * zvc::F1_0)
+	if (homing_distance < 16 * zvc::F1_0)
 		return 4096;
-	return shields / 256;
+	return homing_distance / 256;
 }
 
 int gauges_score_add_green(zvc::fixed32 time_left)
@@ -741,11 +741,15 @@ void add_bonus_points_to_score(player_record &player, int points)
 	// TODO(unbuilt): in a cooperative game the score is announced to the other players
 }
 
+// The warning beeps while a homing weapon tracks the ship, faster as it closes in: its interval comes from
+// the distance of the nearest tracking weapon (the ship's homing-object distance, negative when none).
+// Reading the shields there instead beeped without end at any shield level.
 void gauges_shield_warning(const object &ship)
 {
-	if (exit_sequence_state || Player_death_state || ship.shields < 0)
+	const zvc::fixed32 distance = ship.ctype.player_info.homing_object_dist;
+	if (exit_sequence_state || Player_death_state || ship.shields < 0 || distance < 0)
 		return;
-	const zvc::fixed32 interval = gauges_shield_warning_interval(ship.shields);
+	const zvc::fixed32 interval = gauges_shield_warning_interval(distance);
 	if (game_time - Last_shield_warning_time >= interval || game_time < Last_shield_warning_time)
 	{
 		digi_play_2d_sound(SOUND_SHIELD_WARNING, zvc::F1_0);

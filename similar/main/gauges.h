@@ -114,7 +114,7 @@ void add_points_to_score_checked(player_record &player, int points);
 void add_bonus_points_to_score(player_record &player, int points);
 void add_points_to_score(int points, player_record &player);
 
-// Once a frame: the warning sound while the ship's shields are low.
+// Once a frame: the warning beep while a homing weapon tracks the ship (faster as it closes in).
 void gauges_shield_warning(const object &ship);
 // Forgets what the gauges last drew (both boxes draw again, both box users become 0).
 void gauges_reset_old_values();
@@ -149,7 +149,7 @@ void gauges_draw_cockpit_window(zvc::gr_canvas &screen, int window, const object
 
 // The rules the drawing uses, on their own.
 unsigned gauges_shield_gauge_number(zvc::fixed32 shields);
-zvc::fixed32 gauges_shield_warning_interval(zvc::fixed32 shields);
+zvc::fixed32 gauges_shield_warning_interval(zvc::fixed32 homing_distance);
 // Green of the score-add points for the time left (0..62, even).
 int gauges_score_add_green(zvc::fixed32 time_left);
 // "B:%02d" with each '1' of the two digits replaced by character 132.

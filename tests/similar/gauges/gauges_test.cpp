@@ -42,15 +42,25 @@ TEST(Gauges, ShieldPictureByShields)
 
 TEST(Gauges, ShieldWarningIntervalAndSound)
 {
-	const struct { zvc::fixed32 shields, interval; } cases[] = {
+	const struct { zvc::fixed32 distance, interval; } cases[] = {
 		{0x800080, 0x8000}, {0x80007f, 0x80007f / 256}, {16 * F1_0, 4096}, {16 * F1_0 - 1, 4096},
 		{40 * F1_0, 40 * F1_0 / 256}, {0, 4096},
 	};
 	for (const auto &c : cases)
-		EXPECT_EQ(gauges_shield_warning_interval(c.shields), c.interval) << c.shields;
+		EXPECT_EQ(gauges_shield_warning_interval(c.distance), c.interval) << c.distance;
 
+	// The interval follows the distance of the homing weapon that tracks the ship; without one, full
+	// shields or not, nothing sounds.
 	object ship{};
-	ship.shields = 40 * F1_0;   // every 10240 units
+	ship.shields = 100 * F1_0;
+	ship.ctype.player_info.homing_object_dist = -F1_0;
+	exit_sequence_state = 0;
+	Player_death_state = 0;
+	Last_shield_warning_time = 0;
+	game_time = 900000;
+	gauges_shield_warning(ship);
+	EXPECT_EQ(Last_shield_warning_time, 0) << "no weapon tracks the ship";
+	ship.ctype.player_info.homing_object_dist = 40 * F1_0;   // every 10240 units
 	exit_sequence_state = 0;
 	Player_death_state = 0;
 	Last_shield_warning_time = 0;
