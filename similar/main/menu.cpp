@@ -44,8 +44,6 @@ namespace {
 using zvc::window_event;
 using zvc::window_event_result;
 
-constexpr unsigned TXT_EMPTY_ENTRY = 111;   // the text an input button shows for an empty entry
-
 // Indicator glyphs of the menu fonts.
 constexpr char GLYPH_RADIO_OFF = char(0x7f), GLYPH_RADIO_ON = char(0x80);
 constexpr char GLYPH_CHECK_OFF = char(0x81), GLYPH_CHECK_ON = char(0x82);

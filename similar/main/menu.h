@@ -17,6 +17,9 @@ struct gr_canvas;
 
 namespace ZV_NS {
 
+// The game text an input button shows for an empty entry (editing it starts from an empty field).
+constexpr unsigned TXT_EMPTY_ENTRY = 111;
+
 // The menu layer's events, above the window events. EVENT_MENU_CHANGED and EVENT_MENU_SELECTED carry
 // the current item (menu_event_get_item).
 constexpr zvc::event_type EVENT_MENU_DRAWN = zvc::event_type(16);     // the menu or list box was drawn

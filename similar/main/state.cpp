@@ -33,6 +33,7 @@
 #include "similar/main/playreset.h"
 #include "similar/main/polyobj.h"
 #include "similar/main/segment.h"
+#include "similar/main/text.h"
 #include "similar/main/vclip.h"
 #include "similar/main/wall.h"
 
@@ -1571,8 +1572,6 @@ std::uint32_t state_file_is_valid(const char *filename)
 
 namespace {
 
-constexpr const char *EMPTY_SLOT = "-";
-
 struct slot_entry
 {
 	bool filled = false;
@@ -1669,12 +1668,12 @@ int run_slot_menu(bool saving, std::string &filename, std::array<char, DESC_LENG
 		m->slots[s] = read_slot(s);
 		any = any || m->slots[s].filled;
 		menu_item &it = m->items[s + 1];
-		std::snprintf(m->texts[s].data(), m->texts[s].size(), "%s", m->slots[s].filled ? m->slots[s].desc.data() : EMPTY_SLOT);
+		// An empty slot shows the game's empty-entry text; in the save menu editing it starts afresh.
+		std::snprintf(m->texts[s].data(), m->texts[s].size(), "%s",
+			m->slots[s].filled ? m->slots[s].desc.data() : text_string(TXT_EMPTY_ENTRY));
 		it.text = m->texts[s].data();
 		if (saving)
 		{
-			if (!m->slots[s].filled)
-				m->texts[s][0] = 0;
 			it.type = MENU_INPUT_BUTTON;
 			it.min_value = static_cast<std::int32_t>(DESC_LENGTH - 1);
 			it.value = -1;

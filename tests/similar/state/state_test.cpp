@@ -131,6 +131,7 @@ protected:
 	}
 	static inline int boxes_to_close = 0;
 	static inline std::string picture_name;
+	static inline std::vector<std::string> menu_texts;   // the pictured menu's item texts
 	static inline int settle = 0;
 	static std::uint32_t scripted_ticks()
 	{
@@ -145,6 +146,11 @@ protected:
 				settle = 0;
 				screenshot(picture_name);
 				picture_name.clear();
+				menu_texts.clear();
+				if (auto *w = dynamic_cast<zvc::callback_window *>(zvc::window_get_front()))
+					if (const auto *m = static_cast<menu_state *>(w->get_userdata()))
+						for (unsigned i = 0; i < m->nitems; ++i)
+							menu_texts.emplace_back(m->items[i].text ? m->items[i].text : "");
 			}
 			--boxes_to_close;
 			for (const int type : {SDL_KEYDOWN, SDL_KEYUP})
@@ -493,6 +499,12 @@ TEST_F(SavedGame, SlotMenusShowTheirThumbnails)
 	picture_name = "save_menu";
 	boxes_to_close = 1;
 	EXPECT_EQ(state_choose_save_slot(name, desc, false), 0);
+	// A blank line, then the ten slots: the two saved ones by their descriptions, every other one by the
+	// game's empty-entry text (a player sees where a new save can go).
+	ASSERT_EQ(menu_texts.size(), 11u);
+	for (unsigned slot = 0; slot < 10; ++slot)
+		EXPECT_EQ(menu_texts[slot + 1], slot == 0 || slot == 3 ? "slot " + std::to_string(slot) : text_string(TXT_EMPTY_ENTRY))
+			<< "slot " << slot;
 	picture_name = "restore_menu";
 	boxes_to_close = 1;
 	EXPECT_EQ(state_choose_restore_slot(name, false), 0);
