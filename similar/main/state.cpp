@@ -32,6 +32,7 @@
 #include "similar/main/player.h"
 #include "similar/main/playreset.h"
 #include "similar/main/polyobj.h"
+#include "similar/main/render.h"
 #include "similar/main/segment.h"
 #include "similar/main/text.h"
 #include "similar/main/vclip.h"
@@ -915,9 +916,21 @@ void end_morphs_for_save()
 	}
 }
 
-// The current view, scaled to the thumbnail (nearest pixel).
+// The current view rendered afresh into the thumbnail's 100 x 50 (the screen itself shows the save
+// menu by now); without a viewer in the mine, the screen scaled to it (nearest pixel).
 void write_thumbnail(state_writer &w)
 {
+	if (Viewer_object && segment_number_valid(Viewer_object->segnum))
+	{
+		zvc::gr_canvas_ptr cv = zvc::gr_canvas_create(THUMBNAIL_W, THUMBNAIL_H);
+		static view_render_record record;
+		view_render_record_init(record, Viewer_object, 0);
+		render_view_frame(*cv, 0, record);
+		const zvc::gr_bitmap &bm = cv->bitmap;
+		for (unsigned y = 0; y < THUMBNAIL_H; ++y)
+			w.raw(bm.pixels + static_cast<std::ptrdiff_t>(y) * bm.row_size, THUMBNAIL_W);
+		return;
+	}
 	const zvc::gr_screen *screen = zvc::gr_current_screen;
 	if (!screen || !screen->canvas.bitmap.pixels || !screen->canvas.bitmap.width || !screen->canvas.bitmap.height)
 	{

@@ -514,6 +514,31 @@ TEST_F(SavedGame, SlotMenusShowTheirThumbnails)
 	EXPECT_EQ(name, "tester.sg3");
 }
 
+// The thumbnail is the view rendered afresh, not what covers the screen when the game is saved (the
+// save menu itself).
+TEST_F(SavedGame, TheThumbnailShowsTheViewNotTheScreen)
+{
+	if (NumTextures == 0)
+		GTEST_SKIP() << "no textures in this game's data tables";
+	start_level();
+	zvc::gr_bitmap &screen = zvc::gr_current_screen->canvas.bitmap;
+	for (unsigned y = 0; y < screen.height; ++y)
+		std::memset(screen.pixels + std::ptrdiff_t(y) * screen.row_size, 255, screen.width);
+	const std::vector<std::uint8_t> image = state_build_image("view", false);
+	const std::size_t at = 4 + 4 + DESC_LENGTH;
+	ASSERT_GE(image.size(), at + THUMBNAIL_W * THUMBNAIL_H);
+	unsigned covered = 0, colours = 0;
+	std::array<bool, 256> seen{};
+	for (std::size_t i = at; i < at + THUMBNAIL_W * THUMBNAIL_H; ++i)
+	{
+		covered += image[i] == 255;
+		colours += !seen[image[i]];
+		seen[image[i]] = true;
+	}
+	EXPECT_LT(covered, THUMBNAIL_W * THUMBNAIL_H / 10) << "the thumbnail copied the screen";
+	EXPECT_GT(colours, 4u) << "the thumbnail shows a view of the mine";
+}
+
 // The AI section by itself: its version rules and limits.
 class AiSection : public SavedGame
 {
