@@ -27,6 +27,7 @@
 #include "similar/main/gamerend.h"
 #include "similar/main/gamesave.h"
 #include "similar/main/gameseg.h"
+#include "similar/main/gauges.h"
 #include "similar/main/hud.h"
 #include "similar/main/menu.h"
 #include "similar/main/mission.h"
@@ -824,9 +825,11 @@ ZV_SEAM_POINT zvc::window_event_result complete_level(int secret_flag)
 }
 
 
-ZV_UNBUILT void add_bonus_points_to_score(unsigned pnum, int points)
+void add_bonus_points_to_score(unsigned pnum, int points)
 {
-	(void)pnum, (void)points; // TODO(unbuilt): adds the points and the extra lives they earn
+	// Pickups announce 0 points: nothing to add, and no score-add display for them.
+	if (points && pnum < Players.size())
+		add_bonus_points_to_score(Players[pnum], points);
 }
 
 // ---- secret levels (the second game) ----

@@ -1256,9 +1256,10 @@ void gauges_draw_cockpit_window(zvc::gr_canvas &screen, int window, const object
 		gauges_draw_cockpit_pieces(screen);
 }
 
-ZV_UNBUILT void add_points_to_score_checked(unsigned pnum, int points)
+ZV_SEAM_POINT void add_points_to_score_checked(unsigned pnum, int points)
 {
-	(void)pnum, (void)points; // TODO(unbuilt): the score, its display and the extra lives it earns
+	if (pnum < Players.size())
+		add_points_to_score_checked(Players[pnum], points);
 }
 
 ZV_UNBUILT void gauges_request_afterburner_redraw()
@@ -1266,9 +1267,9 @@ ZV_UNBUILT void gauges_request_afterburner_redraw()
 	// TODO(unbuilt): marks the afterburner gauge for drawing again
 }
 
-ZV_UNBUILT void add_points_to_score(int points)
+void add_points_to_score(int points)
 {
-	get_local_player().score += points; // TODO(unbuilt): the demo event and an extra life at every 50000
+	add_points_to_score(points, get_local_player());
 }
 
 bool gauges_screen_hires()

@@ -6,6 +6,7 @@
 
 #include "similar/main/endlevel.h"
 #include "similar/main/game.h"
+#include "similar/main/gameseq.h"
 #include "similar/main/multi.h"
 #include "similar/main/object.h"
 #include "similar/main/objframe.h"
@@ -124,6 +125,27 @@ TEST(Gauges, ExtraLifeAtEveryFiftyThousandOutsideNetworkGames)
 	EXPECT_EQ(p.score, 300);
 	score_add_points = 0;
 	score_add_timer = 0;
+}
+
+// Kills and pickups score through the player's number: the local player's score grows (it stayed 0:
+// these were stand-ins), a pickup of 0 points shows nothing, a number past the table adds nothing.
+TEST(Gauges, PointsByPlayerNumberReachThePlayersScore)
+{
+	Players = {};
+	score_add_points = 0;
+	score_add_timer = 0;
+	add_points_to_score_checked(0u, 500);
+	EXPECT_EQ(Players[0].score, 500);
+	add_points_to_score_checked(unsigned(Players.size()), 500);
+	add_bonus_points_to_score(0u, 0);
+	EXPECT_EQ(score_add_timer, 0);
+	add_bonus_points_to_score(0u, 250);
+	EXPECT_EQ(Players[0].score, 750);
+	EXPECT_EQ(score_add_points, 250);
+	Players = {};
+	score_add_points = 0;
+	score_add_timer = 0;
+	palette_flash = {};
 }
 
 TEST(Gauges, BombCountUsesTheWideOne)
