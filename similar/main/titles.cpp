@@ -16,6 +16,7 @@
 #include "similar/2d/iff.h"
 #include "similar/2d/palette.h"
 #include "similar/2d/pcx.h"
+#include "similar/arch/sdl/digi.h"
 #include "similar/arch/sdl/video.h"
 #include "similar/main/bm.h"
 #include "similar/main/gamefont.h"
@@ -25,7 +26,6 @@
 #include "similar/main/polyobj.h"
 #include "similar/main/songs.h"
 #include "similar/main/text.h"
-#include "similar/main/titles_pending.h"
 #include "common/include/unbuilt.h"
 #if ZV_GAME >= 2
 #include "second_game/main/movie.h"
