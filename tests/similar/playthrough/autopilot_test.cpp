@@ -6,7 +6,9 @@
 // Everything goes through the event loop: keys are SDL events, frames are the loop's draw passes.
 #include "tests/similar/playthrough/playthrough_fixture.h"
 
+#include "common/arch/sdl/key.h"
 #include "similar/main/mainmenu.h"
+#include "similar/main/menu.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,6 +120,64 @@ struct goal
 	std::uint8_t id = 0;
 };
 
+// The level's briefing in a window of its own, typed out frame by frame by the briefing steps and
+// closed by Escape, as a player skips it. (This test program records briefings through its seam, so
+// the window is built here from the briefing's own steps.)
+struct briefing_window
+{
+	briefing_state br;
+	unsigned frames = 0;
+};
+briefing_window *Open_briefing = nullptr;
+int Briefings_shown = 0;
+
+zvc::window_event_result briefing_window_handler(zvc::window *wind, const zvc::window_event &event, void *data)
+{
+	auto &b = *static_cast<briefing_window *>(data);
+	switch (event.type)
+	{
+	case zvc::EVENT_KEY_COMMAND:
+		return zvc::event_key_get_code(event) == zvc::KEY_ESC ? zvc::window_event_result::close
+			: zvc::window_event_result::handled;
+	case zvc::EVENT_WINDOW_DRAW:
+		// A frame of 33 ms on the test clock, so the text types on.
+		test_clock::now_ms += 33;
+		zvc::timer_update();
+		briefing_draw(wind->canvas(), b.br);
+		for (unsigned guard = 0; guard < 4096 && briefing_step_text(wind->canvas(), b.br); ++guard)
+			;
+		++b.frames;
+		return zvc::window_event_result::handled;
+	default:
+		return zvc::window_event_result::ignored;
+	}
+}
+
+void show_briefing(const char *filename, int level)
+{
+	std::string text;
+	if (!briefing_read_text(filename, text))
+		return;
+	std::string section = briefing_section(text, level);
+	if (section.empty())
+		return;
+	briefing_window b;
+	briefing_start(b.br, std::move(section), level, false);
+	zvc::gr_canvas &screen = zvc::gr_current_screen->canvas;
+	auto *wind = new zvc::callback_window(screen, 0, 0, screen.bitmap.width, screen.bitmap.height,
+		briefing_window_handler, &b);
+	bool exists = true;
+	wind->set_exists_flag(&exists);
+	zvc::window_send_creation_events(wind);
+	Open_briefing = &b;
+	++Briefings_shown;
+	for (unsigned guard = 0; exists && guard < 10000; ++guard)
+		zvc::event_process();
+	Open_briefing = nullptr;
+	if (exists)
+		zvc::window_close(wind);
+}
+
 class AutoPilot : public PlayThrough
 {
 protected:
@@ -134,19 +194,34 @@ protected:
 		// Frames of about 33 ms: the limiter waits on the test clock.
 		zvc::Game_args.sys_max_fps = 30;
 		zvc::event_set_flip(on_flip);
+		Briefing_hook = show_briefing;
+		Briefings_shown = 0;
+		briefing_shot = false;
 		held_keys.clear();
 		score_screen_seen = false;
 	}
 	void TearDown() override
 	{
 		zvc::event_set_flip(nullptr);
+		Briefing_hook = nullptr;
 		PlayThrough::TearDown();
 	}
 
 	// After each draw pass: the score screen in front gets its picture and then Enter.
 	static inline bool score_screen_seen = false;
+	static inline bool briefing_shot = false;
 	static void on_flip()
 	{
+		// The first briefing gets its picture after two seconds of typing; every briefing is then
+		// skipped with Escape.
+		if (Open_briefing && Open_briefing->frames == 60)
+		{
+			if (!briefing_shot)
+				screenshot("autopilot_briefing");
+			briefing_shot = true;
+			tap(SDLK_ESCAPE);
+			return;
+		}
 		if (exit_sequence_state == 0 && !score_screen_seen && Current_level_num == 1 && Reactor_destroyed &&
 			zvc::window_get_front() && zvc::window_get_front() != current_game_window)
 		{
@@ -307,6 +382,7 @@ TEST_F(AutoPilot, FliesTheFirstLevelFromANewPilotToTheSecondLevel)
 	EXPECT_EQ(Difficulty_level, unsigned(PlayerCfg.default_difficulty));
 	ASSERT_FALSE(Intro_calls.empty());
 	EXPECT_NE(Intro_calls.back().find(":1"), std::string::npos) << "level 1's briefing: " << Intro_calls.back();
+	EXPECT_EQ(Briefings_shown, 1) << "level 1's briefing was shown and skipped with Escape";
 	for (int i = 0; i < 5; ++i)
 		pass();
 	screenshot("autopilot_level1_start");
@@ -439,7 +515,7 @@ TEST_F(AutoPilot, FliesTheFirstLevelFromANewPilotToTheSecondLevel)
 	ASSERT_EQ(Current_level_num, 2) << "level 2 begun";
 	ASSERT_NE(current_game_window, nullptr);
 	EXPECT_EQ(Players[0].level, 2);
-	for (int i = 0; i < 10; ++i)
+	for (int i = 0; i < 60; ++i)   // past the arrival effect
 		pass();
 	screenshot("autopilot_level2_start");
 	EXPECT_TRUE(exit_shot);

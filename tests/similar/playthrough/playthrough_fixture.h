@@ -36,6 +36,8 @@ namespace ZV_NS {
 // What the intro and the ending asked for: "movie:<name>" and "briefing:<file>:<level>" (the seams are
 // in playthrough_test.cpp).
 extern std::vector<std::string> Intro_calls;
+// When set, the briefing seam also hands the briefing to it (a test that shows the briefing window).
+inline void (*Briefing_hook)(const char *filename, int level) = nullptr;
 }
 
 namespace game_test {

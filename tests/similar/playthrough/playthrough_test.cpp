@@ -12,6 +12,8 @@ std::vector<std::string> Intro_calls;
 void run_briefing(const char *filename, int level)
 {
 	Intro_calls.push_back("briefing:" + std::string(filename) + ":" + std::to_string(level));
+	if (Briefing_hook)
+		Briefing_hook(filename, level);
 }
 
 // The high-score entry and the credits at the game's end (their windows wait for the player).
