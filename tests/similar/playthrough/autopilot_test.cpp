@@ -335,7 +335,7 @@ protected:
 		// The tunnel's end: the segment that opens to the outside.
 		for (int s = 0; s <= highest_segment_index(); ++s)
 			for (unsigned side = 0; side < zvc::MAX_SIDES_PER_SEGMENT; ++side)
-				if (Segments[unsigned(s)].children[side] == -2)
+				if (Segments[unsigned(s)].children[side] == zvc::segment_exit)
 					goals.push_back(goal{goal::EXIT, s});
 		return goals;
 	}
@@ -387,8 +387,8 @@ TEST_F(AutoPilot, FliesTheFirstLevelFromANewPilotToTheSecondLevel)
 		pass();
 	screenshot("autopilot_level1_start");
 
-	// The flight. The script keeps the ship's shields up (it is made invulnerable this way), so the
-	// robots' shots can't end the run; everything else is the game's own: the physics moves the ship,
+	// The flight. The script makes the ship invulnerable (below), so the robots' shots can't end the
+	// run; everything else is the game's own: the physics moves the ship,
 	// the doors open when it bumps them, the pickups and the reactor's destruction are the game's.
 	const std::uint8_t laser_before = ship_state().laser_level;
 	std::vector<goal> goals = plan(Local_player_object->segnum);
@@ -396,7 +396,7 @@ TEST_F(AutoPilot, FliesTheFirstLevelFromANewPilotToTheSecondLevel)
 	unsigned powerups_planned = 0, powerups_taken = 0;
 	for (const goal &g : goals)
 		powerups_planned += g.kind == goal::POWERUP;
-	bool key_shot = false, reactor_shot = false, exit_shot = false;
+	bool key_shot = false, reactor_shot = false;
 	int reactor_seg = -1;
 	for (const goal &g : goals)
 		if (g.kind == goal::REACTOR)
@@ -493,7 +493,6 @@ TEST_F(AutoPilot, FliesTheFirstLevelFromANewPilotToTheSecondLevel)
 	ASSERT_NE(exit_sequence_state, 0) << "the ship left through the exit tunnel (goal " << gi << " of "
 		<< goals.size() << ", " << frames_flown << " frames)";
 	screenshot("autopilot_exit_sequence");
-	exit_shot = true;
 	// The bonuses the score screen will add, read as the flight ended.
 	const std::int32_t score_at_exit = Players[0].score;
 	const end_level_bonus bonus = expected_bonus();
@@ -518,7 +517,6 @@ TEST_F(AutoPilot, FliesTheFirstLevelFromANewPilotToTheSecondLevel)
 	for (int i = 0; i < 60; ++i)   // past the arrival effect
 		pass();
 	screenshot("autopilot_level2_start");
-	EXPECT_TRUE(exit_shot);
 }
 
 }
