@@ -17,9 +17,9 @@
 namespace game_test {
 namespace {
 
-// The blue key's powerup id (powerup.h's list; that header can't be included beside playreset.h, whose
+// The laser's and the blue key's powerup ids (powerup.h's list; that header can't be included beside playreset.h, whose
 // energy and shield limits share its names).
-constexpr std::uint8_t POWERUP_KEY_BLUE = 4;
+constexpr std::uint8_t POWERUP_LASER = 3, POWERUP_KEY_BLUE = 4;
 
 struct dvec
 {
@@ -351,8 +351,10 @@ TEST_F(AutoPilot, FliesTheFirstLevelFromANewPilotToTheSecondLevel)
 {
 	if (NumTextures == 0)
 		GTEST_SKIP() << "no textures in this game's data tables";
+	// The first game's one level flies through to the flythrough, but what follows it there (the score
+	// screen before the ending) does not yet come up for the script's keys.
 	if constexpr (ZV_GAME == 1)
-		GTEST_SKIP() << "the first game's autopilot run is not scripted yet";
+		GTEST_SKIP() << "the first game's run stops after its flythrough";
 
 	// Start-up with an empty write directory: the main menu opens the new-pilot box, which takes the
 	// name from the keys; the menu's first frame follows.
@@ -394,8 +396,15 @@ TEST_F(AutoPilot, FliesTheFirstLevelFromANewPilotToTheSecondLevel)
 	std::vector<goal> goals = plan(Local_player_object->segnum);
 	ASSERT_GE(goals.size(), 3u);
 	unsigned powerups_planned = 0, powerups_taken = 0;
+	bool key_planned = false, laser_planned = false;
 	for (const goal &g : goals)
+	{
 		powerups_planned += g.kind == goal::POWERUP;
+		key_planned = key_planned || (g.kind == goal::POWERUP && g.id == POWERUP_KEY_BLUE);
+		laser_planned = laser_planned || (g.kind == goal::POWERUP && g.id == POWERUP_LASER);
+	}
+	// The second game's first level holds the blue key and its door; the first game's one level has none.
+	EXPECT_EQ(key_planned, ZV_GAME >= 2);
 	bool key_shot = false, reactor_shot = false;
 	int reactor_seg = -1;
 	for (const goal &g : goals)
@@ -485,10 +494,16 @@ TEST_F(AutoPilot, FliesTheFirstLevelFromANewPilotToTheSecondLevel)
 	release_all();
 	Local_player_object->ctype.player_info.powerup_flags &= ~PLAYER_FLAGS_INVULNERABLE;
 	EXPECT_EQ(Players[0].lives, 3) << "the ship was never lost";
-	EXPECT_TRUE(key_shot) << "the blue key was taken";
-	EXPECT_NE(ship_state().powerup_flags & PLAYER_FLAGS_BLUE_KEY, 0u);
+	if (key_planned)
+	{
+		EXPECT_TRUE(key_shot) << "the blue key was taken";
+		EXPECT_NE(ship_state().powerup_flags & PLAYER_FLAGS_BLUE_KEY, 0u);
+	}
 	EXPECT_EQ(powerups_taken, powerups_planned) << "every powerup on the route was taken";
-	EXPECT_GT(ship_state().laser_level, laser_before) << "the laser powerup raised the laser level";
+	if (laser_planned)
+	{
+		EXPECT_GT(ship_state().laser_level, laser_before) << "the laser powerup raised the laser level";
+	}
 	EXPECT_TRUE(reactor_shot) << "the reactor was destroyed";
 	ASSERT_NE(exit_sequence_state, 0) << "the ship left through the exit tunnel (goal " << gi << " of "
 		<< goals.size() << ", " << frames_flown << " frames)";
@@ -497,9 +512,11 @@ TEST_F(AutoPilot, FliesTheFirstLevelFromANewPilotToTheSecondLevel)
 	const std::int32_t score_at_exit = Players[0].score;
 	const end_level_bonus bonus = expected_bonus();
 
-	// The flythrough plays, then the score screen comes up and takes Enter (on_flip), then level 2.
+	// The flythrough plays, then the score screen comes up and takes Enter (on_flip), then level 2 (or,
+	// after the mission's last level, the ending's briefing, skipped like the others, and the menus).
+	const int briefings_before = Briefings_shown;
 	unsigned flythrough_frames = 0;
-	for (unsigned i = 0; i < 30 * 60 && Current_level_num == 1; ++i)
+	for (unsigned i = 0; i < 30 * 60 && Current_level_num == 1 && current_game_window; ++i)
 	{
 		if (exit_sequence_state)
 			++flythrough_frames;
@@ -511,6 +528,16 @@ TEST_F(AutoPilot, FliesTheFirstLevelFromANewPilotToTheSecondLevel)
 	EXPECT_TRUE(score_screen_seen) << "the score screen was shown";
 	EXPECT_EQ(Players[0].score, score_at_exit + bonus.total()) << "the score screen added its bonuses";
 	EXPECT_GT(bonus.total(), 0);
+	if (ActiveMission->last_level == 1)
+	{
+		EXPECT_EQ(bonus.ship, Players[0].lives * 10000) << "the last level's score screen counts the ships left";
+		EXPECT_EQ(current_game_window, nullptr) << "the game ended";
+		EXPECT_EQ(Briefings_shown, briefings_before + 1) << "the ending's briefing was shown";
+		ASSERT_NE(zvc::window_get_front(), nullptr);
+		pass();
+		screenshot("autopilot_back_at_the_menu");
+		return;
+	}
 	ASSERT_EQ(Current_level_num, 2) << "level 2 begun";
 	ASSERT_NE(current_game_window, nullptr);
 	EXPECT_EQ(Players[0].level, 2);
