@@ -7,6 +7,8 @@
 #include "common/texmap/texmap.h"
 #include "common/texmap/tmapflat.h"
 
+#include <cstdint>
+
 namespace zvc {
 
 namespace {
@@ -209,7 +211,14 @@ bool view_draw_bitmap_sprite(gr_canvas &canvas, const vec3 &position, fixed32 ha
 		return false;
 	w = fixed_mul(w, view_matrix_scale.x);
 	h = fixed_mul(h, view_matrix_scale.y);
-	gr_bitmap_draw_scaled(bitmap, canvas.bitmap, p.sx - w, p.sy - h, p.sx + w, p.sy + h, 0);
+	// A sprite right in front of the eye can reach past the 16.16 range at its edges: nothing is drawn
+	// then, as for a point whose projection overflows.
+	const std::int64_t x0 = std::int64_t(p.sx) - w, x1 = std::int64_t(p.sx) + w;
+	const std::int64_t y0 = std::int64_t(p.sy) - h, y1 = std::int64_t(p.sy) + h;
+	for (const std::int64_t v : {x0, x1, y0, y1})
+		if (v < INT32_MIN || v > INT32_MAX)
+			return false;
+	gr_bitmap_draw_scaled(bitmap, canvas.bitmap, fixed32(x0), fixed32(y0), fixed32(x1), fixed32(y1), 0);
 	return true;
 }
 

@@ -584,28 +584,28 @@ void game_fusion_charge_frame()
 			}
 		}
 	}
-	if (!ps.auto_fire_fusion_cannon_time)
-		return;
-	if (ps.primary_weapon == FUSION_CANNON)
-	{
-		if (game_time + frame_delta / 2 >= ps.auto_fire_fusion_cannon_time)
-		{
-			ps.auto_fire_fusion_cannon_time = 0;
-			player_primary_fire_frame(vmobjptridx(static_cast<unsigned>(&ship - Objects.items.data())));
-		}
-		else if (tick_this_frame)
-		{
-			vec3 &rotvel = ship.mtype.phys_info.rotvel;
-			rotvel.x += (game_rand() - 0x4000) / 8;
-			rotvel.z += (game_rand() - 0x4000) / 8;
-			apply_fusion_shake_force(ship, static_cast<fixed32>(std::clamp<std::int64_t>(4 * std::int64_t(ps.fusion_charge), 4 * F1_0, INT32_MAX)));
-		}
-	}
-	else
+	// The other primaries fire on every frame the control is held and the fire test passes, a pending
+	// fusion shot or not (the game loop calls nothing else for them).
+	if (ps.primary_weapon != FUSION_CANNON)
 	{
 		ps.auto_fire_fusion_cannon_time = 0;
 		if (held && fire_test)
 			player_primary_fire_frame(vmobjptridx(static_cast<unsigned>(&ship - Objects.items.data())));
+		return;
+	}
+	if (!ps.auto_fire_fusion_cannon_time)
+		return;
+	if (game_time + frame_delta / 2 >= ps.auto_fire_fusion_cannon_time)
+	{
+		ps.auto_fire_fusion_cannon_time = 0;
+		player_primary_fire_frame(vmobjptridx(static_cast<unsigned>(&ship - Objects.items.data())));
+	}
+	else if (tick_this_frame)
+	{
+		vec3 &rotvel = ship.mtype.phys_info.rotvel;
+		rotvel.x += (game_rand() - 0x4000) / 8;
+		rotvel.z += (game_rand() - 0x4000) / 8;
+		apply_fusion_shake_force(ship, static_cast<fixed32>(std::clamp<std::int64_t>(4 * std::int64_t(ps.fusion_charge), 4 * F1_0, INT32_MAX)));
 	}
 }
 

@@ -745,10 +745,16 @@ bool mission_choose(bool anarchy_allowed, const char *title, mission_choice_cont
 	return cont ? cont() : true;
 }
 
-ZV_UNBUILT const char *mission_level_file_name(int level)
+ZV_SEAM_POINT const char *mission_level_file_name(int level)
 {
-	(void)level;
-	return nullptr; // TODO(unbuilt): the name from the mission's level or secret-level table
+	if (!ActiveMission)
+		return nullptr;
+	const mission_record &m = *ActiveMission;
+	if (level > 0 && std::size_t(level - 1) < m.level_names.size())
+		return m.level_names[std::size_t(level - 1)].data();
+	if (level < 0 && std::size_t(-std::int64_t(level) - 1) < m.secret_level_names.size())
+		return m.secret_level_names[std::size_t(-std::int64_t(level) - 1)].data();
+	return nullptr;
 }
 
 ZV_UNBUILT bool mission_has_exit_movies()

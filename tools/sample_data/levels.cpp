@@ -544,7 +544,7 @@ zvtools::bytes build_level01(const zvtools::ham_file &ham)
 
 	// Doors, the locked door and the blastable wall.
 	L.door(c1a, BACK, 0, WALL_DOOR_AUTO, 0);
-	L.door(D[1], RIGHT, 1, WALL_DOOR_LOCKED, KEY_BLUE);
+	L.door(D[1], RIGHT, 1, 0, KEY_BLUE);   // opens for a ship with the blue key
 	const auto exit_door = L.door(at_E(2, 0, 0), RIGHT, 0, WALL_DOOR_LOCKED, 0);
 	L.blastable(at_A(0, 0, 1), LEFT);
 	(void)exit_door;
@@ -637,7 +637,7 @@ zvtools::bytes build_level02(const zvtools::ham_file &ham)
 	L.flicker(t1, TOP, 0xAAAAFFFFu, 0.08);
 
 	L.door(s1, TOP, 0, WALL_DOOR_AUTO, 0);
-	L.door(D[1], FRONT, 1, WALL_DOOR_LOCKED, KEY_BLUE);
+	L.door(D[1], FRONT, 1, 0, KEY_BLUE);   // opens for a ship with the blue key
 	const auto exit_door = L.door(at_E(2, 0, 0), RIGHT, 0, WALL_DOOR_LOCKED, 0);
 	(void)exit_door;
 	L.blastable(at_A(0, 2), LEFT);

@@ -338,6 +338,11 @@ TEST(view_draw, rods_and_sprites)
 	EXPECT_NE(s.at(32, 24), 0);
 	EXPECT_EQ(s.at(2, 2), 0);
 	EXPECT_FALSE(view_draw_bitmap_sprite(s.sub, {0, 0, -i2f(10)}, i2f(2), i2f(2), tex.bm));
+	// Right in front of the eye, off to the side and so wide that its edge lies beyond the 16.16 range:
+	// not drawn.
+	const int drawn = s.drawn();
+	EXPECT_FALSE(view_draw_bitmap_sprite(s.sub, {-i2f(800), 0, F1_0}, 67077000, i2f(2), tex.bm));
+	EXPECT_EQ(s.drawn(), drawn);
 	EXPECT_TRUE(s.frame_intact());
 }
 

@@ -232,7 +232,8 @@ std::vector<bool> reachable_segments(int start, bool through_locked_doors)
 			if (seg.sides[i].has_wall())
 			{
 				const wall &w = Walls[seg.sides[i].wall_num];
-				if (w.type == WALL_DOOR && (w.flags & WALL_DOOR_LOCKED) && !through_locked_doors)
+				// A locked door and a door that needs a key stop a ship that has no keys.
+				if (w.type == WALL_DOOR && ((w.flags & WALL_DOOR_LOCKED) || w.keys != 0) && !through_locked_doors)
 					continue;
 			}
 			seen[static_cast<std::size_t>(c)] = true;
@@ -306,8 +307,8 @@ TEST_F(LevelFile, SampleLevelsLoadWhole)
 			for (auto c : Segments[s].children)
 				outside |= c == zvc::segment_exit;
 		EXPECT_TRUE(outside);
-		// From the start everything is reachable once the locked doors open; before, neither the exit
-		// nor (behind the keyed door) the reactor is.
+		// From the start everything is reachable once the locked and keyed doors open; before, neither
+		// the exit nor (behind the keyed door) the reactor is.
 		const auto all = reachable_segments(Objects[0].segnum, true);
 		EXPECT_EQ(std::count(all.begin(), all.end(), false), 0);
 		const auto before_doors = reachable_segments(Objects[0].segnum, false);
