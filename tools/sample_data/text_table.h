@@ -94,13 +94,13 @@ inline constexpr std::array<const char *, TEXT_ENTRIES_SECOND_GAME> TEXT_TABLE =
 	/* 076 */ "Choose a mission",                                   // TXT_CHOOSE_MISSION
 	/* 077 */ "Level complete!",                                    // TXT_LEVEL_COMPLETE
 	/* 078 */ "Secret level complete!",                             // TXT_SECRET_LEVEL_COMPLETE
-	/* 079 */ "Shield bonus",                                       // TXT_SHIELD_BONUS
-	/* 080 */ "Energy bonus",                                       // TXT_ENERGY_BONUS
-	/* 081 */ "Hostage bonus",                                      // TXT_HOSTAGE_BONUS
-	/* 082 */ "Skill bonus",                                        // TXT_SKILL_BONUS
-	/* 083 */ "Total bonus",                                        // TXT_TOTAL_BONUS
-	/* 084 */ "Full rescue bonus",                                  // TXT_FULL_RESCUE_BONUS
-	/* 085 */ "Total score",                                        // TXT_TOTAL_SCORE
+	/* 079 */ "Shield bonus: ",                                   // TXT_SHIELD_BONUS
+	/* 080 */ "Energy bonus: ",                                   // TXT_ENERGY_BONUS
+	/* 081 */ "Hostage bonus: ",                                  // TXT_HOSTAGE_BONUS
+	/* 082 */ "Skill bonus: ",                                    // TXT_SKILL_BONUS
+	/* 083 */ "Total bonus: ",                                    // TXT_TOTAL_BONUS
+	/* 084 */ "Full rescue bonus: ",                              // TXT_FULL_RESCUE_BONUS
+	/* 085 */ "Total score: ",                                    // TXT_TOTAL_SCORE
 	/* 086 */ "Hostages rescued",                                   // TXT_HOSTAGES_RESCUED
 	/* 087 */ "Robots destroyed",                                   // TXT_ROBOTS_DESTROYED
 	/* 088 */ "Kills",                                              // TXT_KILLS
