@@ -26,7 +26,7 @@
 
 namespace ZV_NS {
 
-zvc::fixed32 Starting_shields = MAX_SHIELDS;
+zvc::fixed32 Starting_shields = START_SHIELDS;
 
 namespace {
 
@@ -109,7 +109,7 @@ void reset_player_for_new_ship(player_record &player)
 	ship->shields = Starting_shields;
 	if (player_ship_state *st = obj_player_state(*ship))
 	{
-		st->energy = MAX_ENERGY;
+		st->energy = START_ENERGY;
 		st->secondary_ammo.fill(0);
 		st->secondary_ammo[SECONDARY_CONCUSSION] = concussions_for_difficulty();
 		st->laser_level = 0;
@@ -192,7 +192,7 @@ void reset_player_for_level(bool entering_secret)
 		constexpr unsigned PRIMARY_OMEGA = 9;
 		if (ZV_GAME >= 2 && (st->primary_weapon_flags & (1u << PRIMARY_OMEGA)) && st->omega_charge < zvc::F1_0)
 			st->omega_charge = zvc::F1_0;
-		st->energy = std::max(st->energy, MAX_ENERGY);
+		st->energy = std::max(st->energy, START_ENERGY);
 		ship->shields = std::max(ship->shields, Starting_shields);
 		st->secondary_ammo[SECONDARY_CONCUSSION] = std::max(st->secondary_ammo[SECONDARY_CONCUSSION], concussions_for_difficulty());
 		st->powerup_flags &= ~LEVEL_START_CLEARED_FLAGS;

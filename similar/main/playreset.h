@@ -13,8 +13,8 @@ struct object;
 struct player_record;
 
 extern zvc::fixed32 Starting_shields;   // 16.16
-constexpr zvc::fixed32 MAX_ENERGY = 100 * zvc::F1_0;
-constexpr zvc::fixed32 MAX_SHIELDS = 100 * zvc::F1_0;
+constexpr zvc::fixed32 START_ENERGY = 100 * zvc::F1_0;    // a ship's energy at a level start
+constexpr zvc::fixed32 START_SHIELDS = 100 * zvc::F1_0;   // the default starting shields
 
 // Lives 3, level 1, every counter and time 0, then a new ship.
 void reset_player_for_new_game(player_record &player);

@@ -308,7 +308,7 @@ TEST_F(SimTest, ResetsForANewGameANewShipAndANewLevel)
 	EXPECT_EQ(st.primary_weapon_flags, 1u);
 	EXPECT_EQ(st.primary_weapon, 0);
 	EXPECT_EQ(st.laser_level, 0);
-	EXPECT_EQ(st.energy, MAX_ENERGY);
+	EXPECT_EQ(st.energy, START_ENERGY);
 	EXPECT_EQ(sim_ship().shields, Starting_shields);
 	EXPECT_EQ(st.secondary_ammo[0], 7 - 3);
 	EXPECT_EQ(st.killer_objnum, -1);
