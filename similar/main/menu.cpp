@@ -1223,7 +1223,10 @@ void menu_show_background(zvc::gr_canvas &canvas, const char *filename)
 			}
 		}
 		if (Pictures.background) {
-			gr_apply_palette(zvc::gr_game_palette);
+			// Sent only when it changes: a send remaps the colour fonts, which reads them from their files,
+			// and a menu draws its background every frame.
+			if (zvc::gr_game_palette != zvc::gr_screen_palette)
+				gr_apply_palette(zvc::gr_game_palette);
 			zvc::gr_canvas_stretch_blit(canvas, *Pictures.background);
 		}
 	}
