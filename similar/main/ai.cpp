@@ -267,27 +267,9 @@ constexpr fixed32 CHASE_TIME = 8 * F1_0;
 constexpr fixed32 ESCORT_FLARE_RANGE = 60 * F1_0;
 constexpr angle16 JOINT_RATE = angle16(F1_0 / 16 / 16);   // a joint's turn speed: 1/16 turn a second
 
-bool network_game()
-{
-	return (game_mode_flags & GM_NETWORK) != 0;
-}
-
-unsigned difficulty()
-{
-	return std::min<unsigned>(Difficulty_level, NDL - 1);
-}
-
-bool has_second_weapon(const robot_info &ri)
-{
-	if constexpr (ZV_GAME == 1)
-		return false;
-	else
-		return ri.weapon_type2 != ROBOT_WEAPON_NONE;
-}
-
 bool ready_to_fire(const robot_info &ri, const ai_local_state &ai)
 {
-	return ai.next_fire <= 0 || (has_second_weapon(ri) && ai.next_fire2 <= 0);
+	return ai.next_fire <= 0 || (robot_has_second_weapon(ri) && ai.next_fire2 <= 0);
 }
 
 unsigned gun_count(const robot_info &ri)
@@ -345,7 +327,7 @@ struct robot_frame
 	int visibility = -1;    // -1 until computed this frame
 	bool vis_computed = false;
 	bool animates = false;
-	fixed32 turn_time() const { return ri.turn_time[difficulty()]; }
+	fixed32 turn_time() const { return ri.turn_time[ai_difficulty()]; }
 };
 
 void compute_visibility(robot_frame &f)
@@ -368,7 +350,7 @@ void turn_toward_player(robot_frame &f)
 
 void mark_position(robot_frame &f)
 {
-	if (network_game())
+	if (ai_network_game())
 		multibot_mark_position_pending(f.robot, -1);
 }
 
@@ -382,7 +364,7 @@ void fire_step(robot_frame &f)
 // ends (true).
 bool claim_refused(robot_frame &f, int priority)
 {
-	if (!network_game() || ai_network_gate(f.robot, f.objnum, priority))
+	if (!ai_network_game() || ai_network_gate(f.robot, f.objnum, priority))
 		return false;
 	if (ai_network_may_fire(f.robot, f.ai))
 		fire_step(f);
@@ -462,7 +444,7 @@ void recover_from_retries(robot_frame &f)
 		aipath_step_back(f.robot, f.objnum);
 		break;
 	case AIM_CHASE_OBJECT:
-		aipath_path_to_player(f.robot, f.objnum, Overall_agitation / 8 + int(difficulty()) + 4, 1);
+		aipath_path_to_player(f.robot, f.objnum, Overall_agitation / 8 + int(ai_difficulty()) + 4, 1);
 		break;
 	case AIM_RUN_FROM_OBJECT:
 		ai_steer_to_segment_middle(f.robot);
@@ -511,7 +493,7 @@ void alerter_step(robot_frame &f)
 			ai.flags[AI_FLAG_GOAL_SIDE] = std::uint8_t(door);
 		}
 		else if (ai.mode != AIM_OPEN_DOOR)
-			aipath_door_path(f.robot, f.objnum, int(difficulty()) + 8);
+			aipath_door_path(f.robot, f.objnum, int(ai_difficulty()) + 8);
 	}
 	if (ai.next_action_time >= 0)
 		return;
@@ -539,7 +521,7 @@ void alerter_step(robot_frame &f)
 			break;
 		}
 	}
-	ai.next_action_time = fixed32(NDL - difficulty()) * 2 * F1_0;
+	ai.next_action_time = fixed32(NDL - ai_difficulty()) * 2 * F1_0;
 }
 
 // The guide-bot and the thief: their own steps, then a flare at a door ahead.
@@ -547,7 +529,7 @@ void companion_or_thief_step(robot_frame &f)
 {
 	ai_local_state &ai = f.ai;
 	compute_visibility(f);
-	const unsigned diff = difficulty();
+	const unsigned diff = ai_difficulty();
 	if (is_companion(f.ri))
 	{
 		escort_frame(f.robot, f.objnum, ai, f.distance, visibility_of(f));
@@ -578,7 +560,7 @@ void companion_or_thief_step(robot_frame &f)
 bool still_step(robot_frame &f)
 {
 	ai_local_state &ai = f.ai;
-	const unsigned diff = difficulty();
+	const unsigned diff = ai_difficulty();
 	if (f.distance > 120 * F1_0 + fixed32(diff) * 20 * F1_0 && ai.player_awareness_type < 3)
 		return true;
 	compute_visibility(f);
@@ -599,7 +581,7 @@ bool still_step(robot_frame &f)
 	if (f.visibility != 2)
 	{
 		if (ai.behavior == AIB_STATION && f.robot.segnum != std::uint16_t(ai.hide_segment) && f.distance > GO_HOME_RANGE &&
-			!network_game())
+			!ai_network_game())
 			aipath_path_home(f.robot, f.objnum, 15);
 		return true;
 	}
@@ -655,7 +637,7 @@ bool follow_path_step(robot_frame &f)
 			ai.mode = AIM_CHASE_OBJECT;
 		return true;
 	}
-	const unsigned diff = difficulty();
+	const unsigned diff = ai_difficulty();
 	const fixed32 pursuit = (10 * fixed32(diff) + 5 * fixed32(ri.pursuit)) * 4 * F1_0;
 	const fixed64 unseen_for = fixed64(diff + ri.pursuit) * (F1_0 / 2);
 	if (ai.behavior == AIB_NORMAL && ai.mode == AIM_FOLLOW_PATH && f.visibility <= 0 && f.distance > pursuit &&
@@ -673,7 +655,7 @@ bool chase_step(robot_frame &f)
 {
 	ai_local_state &ai = f.ai;
 	const robot_info &ri = f.ri;
-	const unsigned diff = difficulty();
+	const unsigned diff = ai_difficulty();
 	fixed32 circle = f.player.size + ri.circle_distance[diff];
 	if (!ri.attack_type)
 		circle += fixed32(f.objnum & 15) * (F1_0 / 2);
@@ -687,7 +669,7 @@ bool chase_step(robot_frame &f)
 			aipath_path_to_player(f.robot, f.objnum, 8, 1);
 			mark_position(f);
 		}
-		else if (f.visibility <= 0 && f.distance > GO_HOME_RANGE && !network_game())
+		else if (f.visibility <= 0 && f.distance > GO_HOME_RANGE && !ai_network_game())
 		{
 			if (ai.behavior == AIB_STATION)
 			{
@@ -707,7 +689,7 @@ bool chase_step(robot_frame &f)
 	}
 	if (game_time - ai.time_player_seen > CHASE_TIME)
 	{
-		if (network_game() && f.visibility <= 0 && f.distance > 70 * F1_0)
+		if (ai_network_game() && f.visibility <= 0 && f.distance > 70 * F1_0)
 		{
 			ai.mode = AIM_STILL;
 			return false;
@@ -744,7 +726,7 @@ bool run_from_step(robot_frame &f)
 			return false;
 		ai.player_awareness_type = 4;
 	}
-	if (!network_game() || f.visibility > 0)
+	if (!ai_network_game() || f.visibility > 0)
 	{
 		aipath_travel(f.robot, f.objnum, visibility_of(f), &f.vector_to_player);
 		mark_position(f);
@@ -757,8 +739,8 @@ bool run_from_step(robot_frame &f)
 		const vec3 drop_pos = vec3_add(f.robot.pos, backwards);
 		const bool smart = ZV_GAME >= 2 && (ai.flags[AI_FLAG_SUB_FLAGS] & AISF_SMART_MINE);
 		fire_numbered_weapon(f.handle, backwards, drop_pos, smart ? WEAPON_SMART_MINE : WEAPON_PROXIMITY_MINE);
-		ai.next_fire = fixed32(10 - difficulty()) * (F1_0 / 2);
-		if (network_game())
+		ai.next_fire = fixed32(10 - ai_difficulty()) * (F1_0 / 2);
+		if (ai_network_game())
 		{
 			mark_position(f);
 			multibot_send_robot_fire(f.robot, f.objnum, smart ? -2 : -1, backwards);
@@ -921,7 +903,7 @@ bool current_state_step(robot_frame &f)
 		break;
 	case AIS_LOCK:
 		compute_visibility(f);
-		if (!network_game() || f.visibility > 0)
+		if (!ai_network_game() || f.visibility > 0)
 		{
 			if (claim_refused(f, 68))
 				return false;
@@ -944,7 +926,7 @@ bool current_state_step(robot_frame &f)
 			turn_toward_player(f);
 			mark_position(f);
 		}
-		else if (ZV_GAME == 1 && !network_game())
+		else if (ZV_GAME == 1 && !ai_network_game())
 			first_game_turn(f);
 		fire_step(f);
 		break;
@@ -956,7 +938,7 @@ bool current_state_step(robot_frame &f)
 				compute_visibility(f);
 				if (f.visibility == 2)
 					turn_toward_player(f);
-				else if (!network_game())
+				else if (!ai_network_game())
 					first_game_turn(f);
 			}
 		}
@@ -1092,7 +1074,7 @@ ZV_SEAM_POINT void ai_do_robot_frame(objptridx handle)
 		return;
 	ai_local_state &ai = *aip;
 	const robot_info &ri = Robot_info[robot.id];
-	const unsigned diff = difficulty();
+	const unsigned diff = ai_difficulty();
 
 	ai.next_action_time -= frame_delta;
 
@@ -1144,7 +1126,7 @@ ZV_SEAM_POINT void ai_do_robot_frame(objptridx handle)
 		ai.next_fire -= frame_delta;
 	if constexpr (ZV_GAME >= 2)
 	{
-		if (!has_second_weapon(ri))
+		if (!robot_has_second_weapon(ri))
 			ai.next_fire2 = 8 * F1_0;
 		else if (ai.next_fire2 > FIRE_TIMER_FLOOR)
 			ai.next_fire2 -= frame_delta;
@@ -1182,7 +1164,7 @@ ZV_SEAM_POINT void ai_do_robot_frame(objptridx handle)
 		ai_boss_kind_step(robot, objnum, f.vector_to_player, visibility_of(f));
 	}
 
-	if (ai.physics_tries && !network_game())
+	if (ai.physics_tries && !ai_network_game())
 	{
 		ai.consecutive_retries = std::uint8_t(std::min<unsigned>(255, unsigned(ai.consecutive_retries) + ai.physics_tries));
 		ai.physics_tries = 0;
@@ -1196,7 +1178,7 @@ ZV_SEAM_POINT void ai_do_robot_frame(objptridx handle)
 		ai.consecutive_retries /= 2;
 
 	// A robot just made by a robot maker leaves along its path.
-	if (!network_game() && segment_number_valid(robot.segnum))
+	if (!ai_network_game() && segment_number_valid(robot.segnum))
 	{
 		const segment &seg = Segments[robot.segnum];
 		if (seg.special == SEGMENT_IS_ROBOTMAKER && seg.value < Station.count && Station[seg.value].enabled)
@@ -1283,13 +1265,13 @@ ZV_SEAM_POINT void ai_do_robot_frame(objptridx handle)
 			alerter_step(f);
 		else if (ai.behavior == AIB_SNIPE)
 		{
-			if (network_game() && !ri.thief)
+			if (ai_network_game() && !ri.thief)
 			{
 				ai.behavior = AIB_NORMAL;
 				ai.mode = AIM_CHASE_OBJECT;
 				return;
 			}
-			if (!network_game() && !ri.thief)
+			if (!ai_network_game() && !ri.thief)
 			{
 				compute_visibility(f);
 				ai_sniper_frame(robot, objnum, f.distance, visibility_of(f), f.vector_to_player);

@@ -37,24 +37,6 @@ constexpr fixed32 AIM_TRY_MIN_DOT = F1_0 / 4;
 constexpr fixed32 BOSS_FIRE_CONE = F1_0 / 4;
 constexpr fixed32 CLOAK_GUESS_TIME = F1_0 * 15 / 2;  // 7.5 s since the sighting: the robot may hold fire
 
-bool network_game()
-{
-	return (game_mode_flags & GM_NETWORK) != 0;
-}
-
-unsigned difficulty()
-{
-	return std::min<unsigned>(Difficulty_level, NDL - 1);
-}
-
-bool has_second_weapon(const robot_info &ri)
-{
-	if constexpr (ZV_GAME == 1)
-		return false;
-	else
-		return ri.weapon_type2 != ROBOT_WEAPON_NONE;
-}
-
 const weapon_info *loaded_weapon(unsigned type)
 {
 	return type < std::min<std::size_t>(N_weapon_types, MAX_WEAPON_TYPES) ? &Weapon_info[type] : nullptr;
@@ -142,7 +124,7 @@ bool lead_player(const object &robot, const robot_info &ri, const vec3 &gun_poin
 	const weapon_info *wi = loaded_weapon(robot_gun_weapon_type(ri, gun));
 	if (!wi)
 		return false;
-	const unsigned diff = difficulty();
+	const unsigned diff = ai_difficulty();
 	fixed32 speed = wi->speed[diff];
 	if (speed < F1_0)
 		return false;
@@ -171,8 +153,8 @@ bool lead_player(const object &robot, const robot_info &ri, const vec3 &gun_poin
 
 void ai_reset_fire_timer(object &robot, ai_local_state &ai, const robot_info &ri, unsigned gun)
 {
-	const unsigned diff = difficulty();
-	if (gun == 0 && has_second_weapon(ri))
+	const unsigned diff = ai_difficulty();
+	if (gun == 0 && robot_has_second_weapon(ri))
 	{
 		ai.next_fire2 = ri.firing_wait2[diff];
 		return;
@@ -225,7 +207,7 @@ void ai_fire_step(object &robot, unsigned objnum, ai_local_state &ai, const robo
 {
 	(void)previous_visibility;
 	const bool melee = ri.attack_type != 0;
-	const bool second = has_second_weapon(ri);
+	const bool second = robot_has_second_weapon(ri);
 	const unsigned guns = gun_count(ri);
 	std::uint8_t &gun = ai.flags[AI_FLAG_CURRENT_GUN];
 	if (visibility == 2 || Ai_dist_to_last_shot_at_pos < AI_LAST_SHOT_RANGE)
@@ -312,7 +294,7 @@ void ai_fire_at_player(object &robot, unsigned objnum, std::uint32_t player_flag
 	if ((ai->flags[AI_FLAG_SUB_FLAGS] & AISF_GUN_IN_OTHER_SEGMENT) && !gun_point_reachable(robot, objnum, gun_point))
 		return;
 
-	const unsigned diff = difficulty();
+	const unsigned diff = ai_difficulty();
 	fixed32 aim = 8 * F1_0 - 1792 * fixed32(ri.aim);
 	if constexpr (ZV_GAME >= 2)
 		if (Mine_quake_magnitude)
@@ -344,7 +326,7 @@ void ai_fire_at_player(object &robot, unsigned objnum, std::uint32_t player_flag
 		return;
 	Ai_last_shot_at_pos = target;
 	launch_weapon_from_point(gun_point, fire_dir, vmobjptridx(objnum), weapon, true);
-	if (network_game())
+	if (ai_network_game())
 	{
 		multibot_mark_position_pending(robot, 0);
 		multibot_send_robot_fire(robot, objnum, ai->flags[AI_FLAG_CURRENT_GUN], fire_dir);
@@ -382,14 +364,14 @@ void ai_robot_melee_attack(object &robot, unsigned objnum, object &player, unsig
 
 int ai_network_may_fire(const object &robot, const ai_local_state &ai)
 {
-	if (!network_game())
+	if (!ai_network_game())
 		return 0;
 	return ai.flags[AI_FLAG_CURRENT_STATE] == AIS_FIRE && ai.flags[AI_FLAG_GOAL_STATE] != AIS_FLINCH && robot.id != 7;
 }
 
 int ai_network_gate(object &robot, unsigned objnum, int priority)
 {
-	if (!network_game())
+	if (!ai_network_game())
 		return 1;
 	if (priority == 0)
 		return 0;

@@ -5,8 +5,11 @@
 #pragma once
 
 #include "similar/main/bm.h"
+#include "similar/main/laser.h"
+#include "similar/main/multi.h"
 #include "similar/main/object.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace ZV_NS {
@@ -25,6 +28,19 @@ constexpr std::uint8_t AIS_RECOVER = 6;
 constexpr std::uint8_t AIS_ERROR = 7;   // an impossible transition of the state table
 
 constexpr std::uint8_t ROBOT_WEAPON_NONE = 255;   // robot info weapon type 255: no such weapon
+
+// Questions the AI frame and the firing code both ask.
+inline bool ai_network_game() { return (game_mode_flags & GM_NETWORK) != 0; }
+// The difficulty as an index into the robots' per-difficulty tables.
+inline unsigned ai_difficulty() { return std::min<unsigned>(Difficulty_level, NDL - 1); }
+// Whether the kind fires a second weapon (gun 0's); the first game's robots have none.
+inline bool robot_has_second_weapon(const robot_info &ri)
+{
+	if constexpr (ZV_GAME == 1)
+		return false;
+	else
+		return ri.weapon_type2 != ROBOT_WEAPON_NONE;
+}
 constexpr std::uint8_t ROBOT_ATTACK_CLAWS = 1;    // robot info attack type of melee robots
 constexpr fixed32 AI_FIRE_CONE = 0xE000;          // dot above 0.875: the player lies in the line of fire
 constexpr fixed32 AI_LAST_SHOT_RANGE = 40 * zvc::F1_0;   // fires on at where it last shot, within this
